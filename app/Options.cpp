@@ -1,0 +1,52 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <regex>
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App app{"Stonedelver - a 2D mining game"};
+    std::string size;
+    uint64_t seed = 0;
+    app.add_flag("--headless", o.headless, "Run without window or sound device");
+    app.add_option("--script", o.script, "Run an automation script")->check(CLI::ExistingFile);
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random numbers");
+    app.add_option("--data-dir", o.dataDir, "Settings store, external storage, screenshots");
+    app.add_option("--platform", o.platform, "Platform to run as")->check(CLI::IsMember({"desktop", "android"}));
+    app.add_option("--android-channel", o.androidChannel, "Channel the simulated Android side reports");
+    app.add_option("--channel", o.channel, "The build's channel on other platforms");
+    app.add_option("--device-language", o.deviceLanguage, "Device language (English, Chinese, zh_CN ...)");
+    app.add_option("--size", size, "Screen size WxH (the window size when there is one)");
+    app.add_flag("--fullscreen", o.fullscreen, "Full-screen window");
+    app.add_flag("--offline", o.offline, "No network reachable");
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--scene", o.scene, "First scene to load");
+    app.add_option("--resources", o.resourceDir, "The resources folder");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    if (seedOpt->count()) o.seed = seed;
+    if (!size.empty()) {
+        std::smatch m;
+        if (!std::regex_match(size, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
+            std::fprintf(stderr, "--size: expected WxH, e.g. 1334x750, got \"%s\"\n", size.c_str());
+            return 2;
+        }
+        o.width = std::stoi(m[1]);
+        o.height = std::stoi(m[2]);
+    }
+    if (o.dataDir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg)
+            o.dataDir = std::string(xdg) + "/stonedelver";
+        else if (home && *home)
+            o.dataDir = std::string(home) + "/.local/share/stonedelver";
+        else
+            o.dataDir = ".stonedelver";
+    }
+    return std::nullopt;
+}
