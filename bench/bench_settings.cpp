@@ -32,16 +32,20 @@ struct TempStore {
 void BM_SetInt(benchmark::State& state) {
     TempStore t("set");
     int coins = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(t.store->SetInt("coins", ++coins));
-    if (!t.store->IsPersistent() || t.store->GetInt("coins") != coins) state.SkipWithError("writes were lost");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.store->SetInt("coins", ++coins));
+    if (!t.store->IsPersistent() || t.store->GetInt("coins") != coins)
+        state.SkipWithError("writes were lost");
 }
 BENCHMARK(BM_SetInt)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_GetInt(benchmark::State& state) {
     TempStore t("get");
-    for (int i = 0; i < 100; ++i) t.store->SetInt("key" + std::to_string(i), i);
+    for (int i = 0; i < 100; ++i)
+        t.store->SetInt("key" + std::to_string(i), i);
     t.store->SetInt("coins", 1234);
-    for (auto _ : state) benchmark::DoNotOptimize(t.store->GetInt("coins"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.store->GetInt("coins"));
 }
 BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -58,6 +58,12 @@ public:
     MulticastDelegate(Entry d) {  // NOLINT
         if (d) m_list.push_back(std::move(d));
     }
+    template <class C>
+    MulticastDelegate(C* object, void (C::*method)(A...)) : MulticastDelegate(Entry(object, method)) {}
+    template <class F>
+        requires(std::is_invocable_v<F&, A...> && !std::is_same_v<std::decay_t<F>, MulticastDelegate> &&
+                 !std::is_same_v<std::decay_t<F>, Entry>)
+    MulticastDelegate(F f) : MulticastDelegate(Entry(std::move(f))) {}  // NOLINT
 
     MulticastDelegate& operator+=(const MulticastDelegate& o) {
         m_list.insert(m_list.end(), o.m_list.begin(), o.m_list.end());

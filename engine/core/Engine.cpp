@@ -137,7 +137,7 @@ void Engine::RunStarts() {
             auto* b = dynamic_cast<Behaviour*>(ObjectTable::Find(id));
             if (!b) continue;
             b->m_startQueued = false;
-            if (b->m_started || !b->m_enableCalled) continue;
+            if (b->m_started || !b->m_enableCalled || b->IsDestroying()) continue;
             b->m_started = true;
             b->Start();
         }

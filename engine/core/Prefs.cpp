@@ -15,20 +15,38 @@ SettingsStore& Current() {
 
 }  // namespace
 
-void Prefs::Use(SettingsStore* store) { g_store = store; }
+void Prefs::Use(SettingsStore* store) {
+    g_store = store;
+}
 
-int Prefs::GetInt(std::string_view key, int defaultValue) { return Current().GetInt(key, defaultValue); }
-float Prefs::GetFloat(std::string_view key, float defaultValue) { return Current().GetFloat(key, defaultValue); }
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    return Current().GetInt(key, defaultValue);
+}
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+    return Current().GetFloat(key, defaultValue);
+}
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Current().GetString(key, defaultValue);
 }
 
-bool Prefs::SetInt(std::string_view key, int value) { return Current().SetInt(key, value); }
-bool Prefs::SetFloat(std::string_view key, float value) { return Current().SetFloat(key, value); }
-bool Prefs::SetString(std::string_view key, std::string_view value) { return Current().SetString(key, value); }
+bool Prefs::SetInt(std::string_view key, int value) {
+    return Current().SetInt(key, value);
+}
+bool Prefs::SetFloat(std::string_view key, float value) {
+    return Current().SetFloat(key, value);
+}
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+    return Current().SetString(key, value);
+}
 
-bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
-bool Prefs::DeleteKey(std::string_view key) { return Current().DeleteKey(key); }
-void Prefs::DeleteAll() { Current().DeleteAll(); }
+bool Prefs::HasKey(std::string_view key) {
+    return Current().HasKey(key);
+}
+bool Prefs::DeleteKey(std::string_view key) {
+    return Current().DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    Current().DeleteAll();
+}
 
 }  // namespace engine

@@ -421,7 +421,8 @@ public:
             if (!c.type()) continue;
             Value cv = Value::MakeObject();
             cv.Set("type", TypeNameFor(*c.type()));
-            for (auto& [k, v] : Fields(c).AsObject()) cv.Set(k, v);
+            Value fields = Fields(c);
+            for (auto& [k, v] : fields.AsObject()) cv.Set(k, std::move(v));
             comps.Push(std::move(cv));
         }
         if (!comps.AsArray().empty()) e.Set("components", std::move(comps));
@@ -436,7 +437,7 @@ public:
 private:
     void Index(GameObject* go) {
         m_inSet.insert(go);
-        if (FindInRoots(m_roots, go->Path()) != go) m_ids[go] = "o" + std::to_string(go->GetInstanceID());
+        if (FindInRoots(m_roots, go->Path()) != go) m_ids[go] = "o" + std::to_string(m_ids.size() + 1);
         for (Transform* c : go->transform()->children()) Index(c->gameObject());
     }
 

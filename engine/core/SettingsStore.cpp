@@ -42,8 +42,8 @@ bool MeansDamaged(int rc) {
 
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     // A default-constructed view has no data pointer, which SQLite would bind as NULL.
-    return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(),
-                               SQLITE_STATIC, SQLITE_UTF8);
+    return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
 }
 
 int Exec(sqlite3* db, const char* sql, std::string& why) {
@@ -85,7 +85,8 @@ fs::path WithSuffix(const fs::path& p, const char* suffix) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path file) : m_file(std::move(file)) {
+SettingsStore::SettingsStore(fs::path file)
+    : m_file(std::move(file)) {
     if (m_file.empty()) {
         OpenInMemory();
         return;
@@ -251,15 +252,16 @@ bool SettingsStore::MoveAside(const std::string& why) {
         if (!Taken(from)) continue;
         fs::rename(from, WithSuffix(aside, suffix), ec);
         if (ec) {
-            Log::EngineF(LogLevel::Error, "settings", "settings file {} is damaged ({}) but could not be moved to {}: {}",
-                         m_file.string(), why, aside.string(), ec.message());
+            Log::EngineF(LogLevel::Error, "settings",
+                         "settings file {} is damaged ({}) but could not be moved to {}: {}", m_file.string(),
+                         why, aside.string(), ec.message());
             return false;
         }
     }
     m_movedAside = aside;
     Log::EngineF(LogLevel::Error, "settings",
-                 "settings file {} is damaged ({}); moved it to {} and started a fresh one", m_file.string(), why,
-                 aside.string());
+                 "settings file {} is damaged ({}); moved it to {} and started a fresh one", m_file.string(),
+                 why, aside.string());
     return true;
 }
 
@@ -267,8 +269,8 @@ bool SettingsStore::OpenInMemory() {
     m_persistent = false;
     m_wal = false;
     std::string why;
-    int rc = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(":memory:", &m_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK && Exec(m_db, kSchema, why) == SQLITE_OK && PrepareStatements()) return true;
     Log::EngineF(LogLevel::Error, "settings", "cannot create an in-memory settings store: {}",
                  m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
@@ -284,7 +286,8 @@ bool SettingsStore::PrepareStatements() {
            prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                    &m_set) &&
-           prepare("DELETE FROM prefs WHERE key = ?1", &m_delete) && prepare("DELETE FROM prefs", &m_deleteAll);
+           prepare("DELETE FROM prefs WHERE key = ?1", &m_delete) &&
+           prepare("DELETE FROM prefs", &m_deleteAll);
 }
 
 void SettingsStore::Close() {
@@ -297,7 +300,8 @@ void SettingsStore::Close() {
 }
 
 void SettingsStore::StartCheckpointer() {
-    int rc = sqlite3_open_v2(m_file.c_str(), &m_checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(m_file.c_str(), &m_checkpointDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     std::string why;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(m_checkpointDb, kCheckpointBusyMs);
@@ -343,10 +347,11 @@ void SettingsStore::CheckpointLoop() {
         {
             std::lock_guard running(m_checkpointMutex);
             // Passive: never blocks the main connection's writes.
-            int rc = sqlite3_wal_checkpoint_v2(m_checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            int rc = sqlite3_wal_checkpoint_v2(m_checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                               nullptr);
             if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
-                Log::EngineF(LogLevel::Warning, "settings", "{}: background checkpoint failed: {}", m_file.string(),
-                             sqlite3_errmsg(m_checkpointDb));
+                Log::EngineF(LogLevel::Warning, "settings", "{}: background checkpoint failed: {}",
+                             m_file.string(), sqlite3_errmsg(m_checkpointDb));
         }
         lock.lock();
     }
@@ -374,10 +379,13 @@ void SettingsStore::Checkpoint() {
     std::lock_guard running(m_checkpointMutex);
     int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        Log::EngineF(LogLevel::Warning, "settings", "{}: checkpoint failed: {}", m_file.string(), sqlite3_errmsg(m_db));
+        Log::EngineF(LogLevel::Warning, "settings", "{}: checkpoint failed: {}", m_file.string(),
+                     sqlite3_errmsg(m_db));
 }
 
-std::string SettingsStore::Where() const { return m_persistent ? m_file.string() : std::string("memory"); }
+std::string SettingsStore::Where() const {
+    return m_persistent ? m_file.string() : std::string("memory");
+}
 
 SettingsStore::Found SettingsStore::Lookup(std::string_view key, int wantedType) {
     if (!m_get) return Found::Error;
@@ -393,16 +401,19 @@ SettingsStore::Found SettingsStore::Lookup(std::string_view key, int wantedType)
     return Found::Value;
 }
 
-bool SettingsStore::Run(sqlite3_stmt* statement, int bindResult, std::string_view key, const char* operation) {
+bool SettingsStore::Run(sqlite3_stmt* statement, int bindResult, std::string_view key,
+                        const char* operation) {
     if (!statement) {
-        Log::EngineF(LogLevel::Error, "settings", "could not {} '{}': no settings store is open", operation, key);
+        Log::EngineF(LogLevel::Error, "settings", "could not {} '{}': no settings store is open", operation,
+                     key);
         return false;
     }
     int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
     if (rc == SQLITE_DONE) return true;
     // Taken before the reset, which may replace the message.
     std::string message = bindResult == SQLITE_OK ? sqlite3_errmsg(m_db) : sqlite3_errstr(bindResult);
-    Log::EngineF(LogLevel::Error, "settings", "could not {} '{}' in {}: {}", operation, key, Where(), message);
+    Log::EngineF(LogLevel::Error, "settings", "could not {} '{}' in {}: {}", operation, key, Where(),
+                 message);
     return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -27,7 +28,9 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::SettingsStore;
 
-fs::path WithSuffix(fs::path p, const char* suffix) { return p += suffix; }
+fs::path WithSuffix(fs::path p, const char* suffix) {
+    return p += suffix;
+}
 
 std::string ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -47,7 +50,8 @@ bool LoggedError(const LogCapture& log, std::initializer_list<std::string> needl
     for (const auto& line : log.Lines()) {
         if (line.level != LogLevel::Error || line.tag != "settings") continue;
         bool all = true;
-        for (const auto& n : needles) all = all && Contains(line.text, n);
+        for (const auto& n : needles)
+            all = all && Contains(line.text, n);
         if (all) return true;
     }
     return false;
@@ -65,7 +69,8 @@ void RunSql(const fs::path& file, const char* sql, bool keepWal = false) {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetConsole(getenv("SETTINGS_TEST_LOG") != nullptr);
+        // Quiet by default; SETTINGS_TEST_LOG=1 shows the lines the store writes.
+        engine::Log::SetConsole(std::getenv("SETTINGS_TEST_LOG") != nullptr);
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_dir = fs::temp_directory_path() / ("settings-" + std::to_string(getpid()) + "-" + test->name());
         fs::remove_all(m_dir);
@@ -209,7 +214,8 @@ TEST_F(SettingsStoreTest, BackgroundCheckpointFollowsAGrowingWal) {
     SettingsStore store(File());
     ASSERT_TRUE(store.SetString("marker", "background-marker-1"));
     // Each commit appends at least one page; this crosses the wake-up threshold.
-    for (int i = 0; i < 400; ++i) ASSERT_TRUE(store.SetInt("coins", i));
+    for (int i = 0; i < 400; ++i)
+        ASSERT_TRUE(store.SetInt("coins", i));
     // The wait only bounds a broken checkpointer; a working one lands in milliseconds.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!Contains(ReadBytes(File()), "background-marker-1") && std::chrono::steady_clock::now() < deadline)
@@ -230,7 +236,8 @@ TEST_F(SettingsStoreTest, FileIsReadableBySqliteTool) {
     ASSERT_NE(pipe, nullptr);
     std::string out;
     char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
     EXPECT_EQ(pclose(pipe), 0);
     EXPECT_EQ(out, "coins|integer|120\nname|text|Ada\nvolume|real|0.75\n");
 }
@@ -255,7 +262,8 @@ TEST_F(SettingsStoreTest, CommittedValueSurvivesSigkill) {
 TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndReplaced) {
     std::mt19937 random(7);
     std::string garbage(8192, '\0');
-    for (auto& c : garbage) c = char(random());
+    for (auto& c : garbage)
+        c = char(random());
     const std::string valid = ValidDatabaseBytes();
     fs::path other = m_dir / "other.db";
     RunSql(other, "CREATE TABLE prefs(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO prefs VALUES(1, 'x')");
@@ -285,7 +293,8 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndReplaced) {
     const std::regex asideName(R"(settings\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(WithSuffix(File(), suffix));
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(WithSuffix(File(), suffix));
         WriteBytes(File(), c.bytes);
         if (!c.wal.empty()) WriteBytes(WithSuffix(File(), "-wal"), c.wal);
         LogCapture log;
@@ -308,7 +317,8 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndReplaced) {
         SettingsStore reopened(File());
         EXPECT_FALSE(reopened.MovedAside());
         EXPECT_EQ(reopened.GetInt("coins"), 3);
-        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(WithSuffix(aside, suffix));
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(WithSuffix(aside, suffix));
     }
 }
 
@@ -330,14 +340,15 @@ TEST_F(SettingsStoreTest, NeverOverwritesAnEarlierDamagedCopy) {
     ASSERT_TRUE(store.MovedAside());
     EXPECT_EQ(ReadBytes(*store.MovedAside()), "not a database at all, clearly damaged");
     EXPECT_TRUE(store.MovedAside()->string().ends_with("-2")) << *store.MovedAside();
-    for (const auto& p : earlier) EXPECT_EQ(ReadBytes(p), "earlier copy") << p;
+    for (const auto& p : earlier)
+        EXPECT_EQ(ReadBytes(p), "earlier copy") << p;
 }
 
 TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemory) {
     struct Case {
         const char* name;
         std::function<fs::path()> prepare;  // returns the settings path
-        bool needsNonRoot;                  // root ignores permission bits
+        bool needsNonRoot;                 // root ignores permission bits
     };
     const Case cases[] = {
         {"parent is a regular file",
