@@ -1,6 +1,7 @@
 // Stonedelver: command line, engine set-up, the first scene and the main loop.
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <thread>
 
 #include "app/Options.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistration.h"
+#include "engine/driver/ScriptRunner.h"
 
 namespace {
 
@@ -33,11 +35,6 @@ int main(int argc, char** argv) {
     Options opt;
     if (auto code = ParseOptions(argc, argv, opt)) return *code;
 
-    if (!opt.script.empty()) {
-        std::fprintf(stderr, "--script: the automation driver is not part of this build yet\n");
-        return 2;
-    }
-
     std::unique_ptr<Window> window;
     if (!opt.headless) {
         std::string error;
@@ -51,31 +48,40 @@ int main(int argc, char** argv) {
 
     engine::RegisterAllTypes();
     engine::Engine eng(ConfigFrom(opt));
-    if (!eng.scenes().LoadSceneNow(opt.scene)) {
-        std::fprintf(stderr, "The first scene \"%s\" cannot be loaded; see the log above.\n", opt.scene.c_str());
-        return 1;
-    }
 
+    // One frame of the program: events, the engine step, presenting, pacing.
     using Clock = std::chrono::steady_clock;
-    const float headlessDt = 1.f / 30;
     auto last = Clock::now();
-    for (long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-        if (window && !window->PumpEvents(eng)) break;
+    long frame = 0;
+    auto stepFrame = [&] {
+        if (window && !window->PumpEvents(eng)) eng.application().quitRequested = true;
         if (window) {
             auto now = Clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             eng.Step(dt);
             window->Present();
-            int fps = eng.time().targetFrameRate;
-            if (fps > 0) {
-                auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-                std::this_thread::sleep_until(frameEnd);
-            }
+            if (int fps = eng.time().targetFrameRate; fps > 0)
+                std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(1.0 / fps)));
         } else {
-            eng.Step(headlessDt);
+            eng.Step(1.f / 30);
         }
-        if (eng.application().quitRequested) break;
+        if (opt.frames >= 0 && ++frame >= opt.frames) eng.application().quitRequested = true;
+    };
+
+    // The runner is made before the first scene loads so that expect-log sees start-up lines.
+    std::unique_ptr<engine::ScriptRunner> runner;
+    if (!opt.script.empty()) {
+        engine::ScriptRunner::Hooks hooks;
+        hooks.stepFrame = stepFrame;
+        runner = std::make_unique<engine::ScriptRunner>(eng, opt.script, std::cout, hooks);
     }
+    if (!eng.scenes().LoadSceneNow(opt.scene)) {
+        std::fprintf(stderr, "The first scene \"%s\" cannot be loaded; see the log above.\n", opt.scene.c_str());
+        return 1;
+    }
+    if (runner) return runner->Run();
+    while (!eng.application().quitRequested) stepFrame();
     return 0;
 }
