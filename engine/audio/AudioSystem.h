@@ -1,0 +1,81 @@
+#pragma once
+// Plays the engine's audio sources. Two backends:
+//   Device  SDL_mixer on the machine's sound device, one mixer channel per playing source;
+//           when no device can be opened it switches to SDL's "dummy" driver by itself
+//           (one log line) and plays on. A sound ends when the mixer says so.
+//   Silent  no SDL at all: a clock per source in frame time, so a clip plays for exactly
+//           its length (scaled by pitch) and a looping one goes on. For headless runs.
+// Both keep each source's position from the frames' real (unscaled) time, as a sound
+// device does, so pausing game time does not hold the sounds.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+class MixerDevice;
+
+enum class AudioBackendKind { Silent, Device };
+
+class AudioSystem : public EngineSystem {
+public:
+    explicit AudioSystem(Engine& engine, AudioBackendKind kind);
+    ~AudioSystem() override;
+
+    /// Adds the audio system to `engine` (or returns the one it has) and makes its
+    /// resource cache load AudioClip assets. Call once after creating the engine, before
+    /// scenes load. A Device system whose device cannot be opened at all runs Silent.
+    static AudioSystem& Install(Engine& engine, AudioBackendKind kind);
+    /// The engine's audio system; a Silent one is installed when there is none yet.
+    static AudioSystem& Of(Engine& engine);
+
+    AudioBackendKind kind() const { return m_device ? AudioBackendKind::Device : AudioBackendKind::Silent; }
+    /// SDL's audio driver ("alsa", "dummy" ...); empty when silent.
+    std::string driverName() const;
+    /// No sound device could be opened and SDL's dummy driver took over.
+    bool usingDummyFallback() const;
+    /// Sources playing or paused.
+    size_t voiceCount() const { return m_voices.size(); }
+    /// Mixer channels sounding now, as the mixer sees it; 0 when silent.
+    int mixerChannelsPlaying() const;
+
+    // Called by AudioSource.
+    void Play(AudioSource& source);
+    void Stop(AudioSource& source);
+    void SetPaused(AudioSource& source, bool paused);
+    void Seek(AudioSource& source, double seconds);
+
+    void BeginFrame() override;
+    void EndFrame() override;
+    void OnComponentDestroyed(Component* c) override;
+
+    /// The pitch actually applied: 0.05…3 in steps of 0.01 (the device resamples per step).
+    static float EffectivePitch(float pitch);
+
+private:
+    struct Voice {
+        Ref<AudioSource> source;
+        std::shared_ptr<AudioClip> clip;
+        int channel = -1; // mixer channel; -1 when silent
+        float volume = 1; // as applied: volume, 0 when muted
+        float pitch = 1;
+        bool loop = false;
+    };
+    Voice* Find(const AudioSource& s);
+    void Drop(Voice& v, bool halt);
+    void Finish(AudioSource* s);
+    void OnDeviceFinished(int channel);
+    static float AppliedVolume(const AudioSource& s);
+    bool StartOnDevice(Voice& v, double from);
+
+    Engine& m_engine;
+    std::unique_ptr<MixerDevice> m_device;
+    std::vector<Voice> m_voices;
+};
+
+} // namespace engine

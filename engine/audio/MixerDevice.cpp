@@ -1,0 +1,240 @@
+#include "engine/audio/MixerDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxChannels = 256;
+constexpr int kChannelBatch = 8;
+// Read by the audio thread when a channel ends: which start of the channel ended.
+std::array<std::atomic<uint32_t>, kMaxChannels> g_serial{};
+// Reports queued by a device that is gone carry an old generation and are dropped.
+std::atomic<uint32_t> g_generation{0};
+MixerDevice* g_live = nullptr; // main thread only
+bool g_dummyForced = false;
+
+bool OpenMixer(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+int MixVolume(float v) {
+    return int(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+} // namespace
+
+struct MixerDevice::Pcm {
+    std::vector<Uint8> bytes; // interleaved signed 16-bit frames in the device's layout
+    size_t frames = 0;
+};
+
+struct MixerDevice::Slot {
+    bool used = false;
+    uint32_t serial = 0;
+    std::shared_ptr<Pcm> pcm;
+    Mix_Chunk chunk{};      // a view into pcm; never freed by the mixer
+    bool loopAfter = false; // started mid-clip: the whole clip loops once this part ends
+};
+
+std::unique_ptr<MixerDevice> MixerDevice::Open(std::string& error) {
+    if (g_live) {
+        error = "the sound device is held by another engine";
+        return nullptr;
+    }
+    std::string first;
+    bool fellBack = g_dummyForced;
+    if (!OpenMixer(first)) {
+        Log::EngineF(LogLevel::Warning, "audio", "no sound device ({}); using SDL's dummy audio driver",
+                     first);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string second;
+        if (!OpenMixer(second)) {
+            error = first + "; dummy driver: " + second;
+            return nullptr;
+        }
+        fellBack = g_dummyForced = true;
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);
+    auto d = std::unique_ptr<MixerDevice>(new MixerDevice());
+    Uint16 format = 0;
+    Mix_QuerySpec(&d->m_frequency, &format, &d->m_channels);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    d->m_driver = driver ? driver : "";
+    d->m_fellBack = fellBack;
+    d->m_generation = ++g_generation;
+    Mix_AllocateChannels(0);
+    g_live = d.get();
+    Mix_ChannelFinished(&MixerDevice::OnChannelDone);
+    return d;
+}
+
+MixerDevice::~MixerDevice() {
+    Mix_ChannelFinished(nullptr);
+    ++g_generation;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_live = nullptr;
+}
+
+void MixerDevice::OnChannelDone(int channel) {
+    // Audio thread (or inside Mix_HaltChannel): only hand the report to the main thread.
+    if (channel < 0 || channel >= kMaxChannels) return;
+    const uint32_t serial = g_serial[size_t(channel)].load();
+    const uint32_t generation = g_generation.load();
+    MainThread::Post([generation, channel, serial] {
+        if (g_live && g_live->m_generation == generation) g_live->Finished(channel, serial);
+    });
+}
+
+std::shared_ptr<MixerDevice::Pcm> MixerDevice::Decoded(const AudioClip& clip, float pitch) {
+    const std::string file = clip.file().string();
+    if (m_failed.count(file)) return nullptr;
+    const int cents = int(std::lround(pitch * 100));
+    if (auto it = m_pcm.find({file, cents}); it != m_pcm.end()) return it->second;
+
+    std::shared_ptr<Pcm> base;
+    if (auto it = m_pcm.find({file, 100}); it != m_pcm.end()) {
+        base = it->second;
+    } else {
+        Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+        if (!c) {
+            m_failed.insert(file);
+            Log::EngineF(LogLevel::Error, "audio", "cannot decode \"{}\": {}", file, Mix_GetError());
+            return nullptr;
+        }
+        base = std::make_shared<Pcm>();
+        base->bytes.assign(c->abuf, c->abuf + c->alen);
+        base->frames = c->alen / size_t(2 * m_channels);
+        Mix_FreeChunk(c);
+        m_pcm[{file, 100}] = base;
+    }
+    if (cents == 100) return base;
+
+    // Linear resampling: speed and pitch change together, as on a tape.
+    const double step = cents / 100.0;
+    const size_t n = base->frames;
+    const size_t outFrames = n ? std::max<size_t>(1, size_t(double(n) / step)) : 0;
+    auto out = std::make_shared<Pcm>();
+    out->frames = outFrames;
+    out->bytes.resize(outFrames * size_t(2 * m_channels));
+    const auto* src = reinterpret_cast<const int16_t*>(base->bytes.data());
+    auto* dst = reinterpret_cast<int16_t*>(out->bytes.data());
+    const size_t ch = size_t(m_channels);
+    for (size_t i = 0; i < outFrames; ++i) {
+        const double pos = double(i) * step;
+        const size_t i0 = std::min(size_t(pos), n - 1);
+        const size_t i1 = std::min(i0 + 1, n - 1);
+        const double f = pos - double(i0);
+        for (size_t c = 0; c < ch; ++c)
+            dst[i * ch + c] = int16_t(std::lround(src[i0 * ch + c] * (1 - f) + src[i1 * ch + c] * f));
+    }
+    m_pcm[{file, cents}] = out;
+    return out;
+}
+
+int MixerDevice::FreeChannel() {
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        if (!m_slots[i]->used) return int(i);
+    if (m_slots.size() + kChannelBatch > size_t(kMaxChannels)) return -1;
+    const int first = int(m_slots.size());
+    for (int i = 0; i < kChannelBatch; ++i)
+        m_slots.push_back(std::make_unique<Slot>());
+    Mix_AllocateChannels(int(m_slots.size()));
+    return first;
+}
+
+int MixerDevice::Start(const AudioClip& clip, double from, bool loop, float pitch, float volume,
+                       int channel) {
+    if (channel >= 0) Halt(channel);
+    auto pcm = Decoded(clip, pitch);
+    if (!pcm || pcm->frames == 0) return -1;
+    if (channel < 0 || channel >= int(m_slots.size())) channel = FreeChannel();
+    if (channel < 0) {
+        Log::EngineF(LogLevel::Error, "audio", "all {} mixer channels are busy; \"{}\" is not played",
+                     kMaxChannels, clip.path());
+        return -1;
+    }
+    Slot& s = *m_slots[size_t(channel)];
+    const size_t frameBytes = size_t(2 * m_channels);
+    const size_t offset = std::min(size_t(std::max(0.0, from) * m_frequency / pitch), pcm->frames - 1);
+    s.used = true;
+    s.pcm = pcm;
+    s.loopAfter = loop && offset > 0;
+    s.chunk = Mix_Chunk{};
+    s.chunk.abuf = pcm->bytes.data() + offset * frameBytes;
+    s.chunk.alen = Uint32((pcm->frames - offset) * frameBytes);
+    s.chunk.volume = MIX_MAX_VOLUME;
+    s.serial = ++g_serial[size_t(channel)];
+    Mix_Volume(channel, MixVolume(volume));
+    if (Mix_PlayChannel(channel, &s.chunk, loop && offset == 0 ? -1 : 0) < 0) {
+        Log::EngineF(LogLevel::Error, "audio", "cannot play \"{}\": {}", clip.path(), Mix_GetError());
+        s.used = false;
+        s.pcm.reset();
+        return -1;
+    }
+    return channel;
+}
+
+void MixerDevice::Halt(int channel) {
+    if (channel < 0 || channel >= int(m_slots.size()) || !m_slots[size_t(channel)]->used) return;
+    Slot& s = *m_slots[size_t(channel)];
+    s.used = false; // the report Mix_HaltChannel makes finds the slot free and is dropped
+    ++g_serial[size_t(channel)];
+    Mix_HaltChannel(channel);
+    s.pcm.reset();
+}
+
+void MixerDevice::SetPaused(int channel, bool paused) {
+    if (channel < 0 || channel >= int(m_slots.size())) return;
+    if (paused)
+        Mix_Pause(channel);
+    else
+        Mix_Resume(channel);
+}
+
+void MixerDevice::SetVolume(int channel, float volume) {
+    if (channel >= 0 && channel < int(m_slots.size())) Mix_Volume(channel, MixVolume(volume));
+}
+
+int MixerDevice::playingChannels() const {
+    return m_slots.empty() ? 0 : Mix_Playing(-1);
+}
+
+void MixerDevice::Finished(int channel, uint32_t serial) {
+    if (channel < 0 || channel >= int(m_slots.size())) return;
+    Slot& s = *m_slots[size_t(channel)];
+    if (!s.used || s.serial != serial) return;
+    if (s.loopAfter) {
+        s.loopAfter = false;
+        s.chunk.abuf = s.pcm->bytes.data();
+        s.chunk.alen = Uint32(s.pcm->bytes.size());
+        s.serial = ++g_serial[size_t(channel)];
+        if (Mix_PlayChannel(channel, &s.chunk, -1) >= 0) return;
+    }
+    s.used = false;
+    s.pcm.reset();
+    if (onFinished) onFinished(channel);
+}
+
+} // namespace engine

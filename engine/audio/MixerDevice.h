@@ -1,0 +1,63 @@
+#pragma once
+// The sound device through SDL_mixer: opens it (falling back to SDL's dummy driver when
+// there is none), decodes clips into the device's format once, and plays them on mixer
+// channels. The mixer reports finished channels on its audio thread; those reports only
+// go onto engine::MainThread, and `onFinished` runs from there. Main thread otherwise.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioClip;
+
+class MixerDevice {
+public:
+    /// Opens the device; nullptr with `error` set when not even the dummy driver opens, or
+    /// when another engine holds the device.
+    static std::unique_ptr<MixerDevice> Open(std::string& error);
+    ~MixerDevice();
+    MixerDevice(const MixerDevice&) = delete;
+    MixerDevice& operator=(const MixerDevice&) = delete;
+
+    const std::string& driver() const { return m_driver; }
+    bool fellBack() const { return m_fellBack; }
+    int frequency() const { return m_frequency; }
+
+    /// Plays `clip` from `from` seconds at `pitch` (speed factor) and `volume` (0…1) on
+    /// `channel` (a free one when -1; the one given is halted first). Returns the channel,
+    /// or -1 when the clip cannot be decoded (logged once per file).
+    int Start(const AudioClip& clip, double from, bool loop, float pitch, float volume, int channel = -1);
+    /// Stops at once; no finish is reported.
+    void Halt(int channel);
+    void SetPaused(int channel, bool paused);
+    void SetVolume(int channel, float volume);
+    /// Channels the mixer is playing now.
+    int playingChannels() const;
+
+    /// A channel ended by itself (not through Halt or Start); main thread.
+    std::function<void(int channel)> onFinished;
+
+private:
+    struct Pcm;
+    struct Slot;
+    MixerDevice() = default;
+    std::shared_ptr<Pcm> Decoded(const AudioClip& clip, float pitch);
+    int FreeChannel();
+    void Finished(int channel, uint32_t serial);
+    static void OnChannelDone(int channel);
+
+    std::string m_driver;
+    bool m_fellBack = false;
+    int m_frequency = 0;
+    int m_channels = 0;
+    uint32_t m_generation = 0;
+    std::vector<std::unique_ptr<Slot>> m_slots;
+    std::map<std::pair<std::string, int>, std::shared_ptr<Pcm>> m_pcm;
+    std::set<std::string> m_failed;
+};
+
+} // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/video/VideoTypes.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/video/VideoClip.h"
+#include "engine/video/VideoPlayer.h"
+
+void engine::RegisterVideoTypes() {
+    TypeOf<VideoClip>();
+    TypeOf<VideoPlayer>();
+}

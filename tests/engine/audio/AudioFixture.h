@@ -1,0 +1,69 @@
+#pragma once
+// An engine per test with resources from tests/data/audio and the audio system installed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ResourceCache.h"
+#include "engine/core/Scene.h"
+
+namespace audiotest {
+
+inline std::filesystem::path DataDir() {
+    return std::filesystem::path(STONEDELVER_TEST_DATA_DIR) / "audio";
+}
+
+/// A fresh folder under the system's temporary directory, removed with the object.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("stonedelver-audio-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path / name, std::ios::binary) << bytes;
+        return path / name;
+    }
+};
+
+class AudioTest : public ::testing::Test {
+protected:
+    explicit AudioTest(engine::AudioBackendKind kind = engine::AudioBackendKind::Silent)
+        : engine(engine::EngineConfig{.resourceDir = DataDir()}) {
+        engine::Log::SetConsole(false);
+        engine::RegisterAudioTypes();
+        engine.scenes().CreateScene("test");
+        kind_ = kind;
+    }
+    void SetUp() override { audio = &engine::AudioSystem::Install(engine, kind_); }
+    ~AudioTest() override { engine::Log::SetConsole(true); }
+
+    /// A source on a new object with the clip at `path` (null when it does not load).
+    engine::AudioSource* Source(const std::string& path, bool loop = false) {
+        auto* s = engine::GameObject::Create("Speaker")->AddComponent<engine::AudioSource>();
+        s->clip = engine.resources().Load<engine::AudioClip>(path);
+        s->loop = loop;
+        return s;
+    }
+
+    engine::Engine engine;
+    engine::AudioSystem* audio = nullptr;
+
+private:
+    engine::AudioBackendKind kind_;
+};
+
+} // namespace audiotest
