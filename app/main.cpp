@@ -10,7 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistration.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/driver/ScriptRunner.h"
+#include "engine/video/MoviePlayer.h"
+#include "engine/video/VideoClip.h"
 
 namespace {
 
@@ -48,6 +51,12 @@ int main(int argc, char** argv) {
 
     engine::RegisterAllTypes();
     engine::Engine eng(ConfigFrom(opt));
+    engine::AudioSystem::Install(eng, opt.headless ? engine::AudioBackendKind::Silent : engine::AudioBackendKind::Device);
+    engine::VideoClip::RegisterLoader(eng.resources());
+    if (window) {
+        engine::MoviePlayer::SetEventPump([&] { return window->PumpEvents(eng); });
+        engine::MoviePlayer::SetRealTime(true);
+    }
 
     // One frame of the program: events, the engine step, presenting, pacing.
     using Clock = std::chrono::steady_clock;
