@@ -1,0 +1,24 @@
+#pragma once
+// A rectangle of `size` around `offset`, in local units.
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+class BoxCollider2D : public Collider2D {
+public:
+    Vector2 size{1, 1};
+
+    static void Reflect(TypeBuilder<BoxCollider2D>& t) {
+        Collider2D::Reflect(t);
+        t.Field("size", &BoxCollider2D::size);
+    }
+
+protected:
+    bool ShapeChanged() const override { return size != m_builtSize; }
+    void RememberShape() override { m_builtSize = size; }
+
+private:
+    Vector2 m_builtSize;
+};
+
+} // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// A circle of `radius` around `offset`; a non-uniform scale uses its larger axis.
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+
+    static void Reflect(TypeBuilder<CircleCollider2D>& t) {
+        Collider2D::Reflect(t);
+        t.Field("radius", &CircleCollider2D::radius);
+    }
+
+protected:
+    bool ShapeChanged() const override { return radius != m_builtRadius; }
+    void RememberShape() override { m_builtRadius = radius; }
+
+private:
+    float m_builtRadius = -1;
+};
+
+} // namespace engine

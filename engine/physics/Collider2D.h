@@ -1,0 +1,72 @@
+#pragma once
+// Base of the 2D colliders. A collider attaches to the Rigidbody2D on its object or on the
+// nearest parent; without one it is a static body of its own. The transform's scale (and
+// any offset from the body's object) applies to the shape. Changes to the fields (size,
+// isTrigger, material, scale ...) take effect at the next fixed step.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Rigidbody2D;
+class PhysicsSystem;
+
+class Collider2D : public Behaviour {
+public:
+    /// A trigger reports overlaps (OnTriggerEnter2D/Exit2D) and is passed through; changing it
+    /// at run time ends the contacts of the old kind and begins those of the new one.
+    bool isTrigger = false;
+    /// Shape centre relative to the object, in local units.
+    Vector2 offset;
+    /// Overrides the body's material; none: the body's, else friction 0.4, bounciness 0.
+    std::shared_ptr<PhysicsMaterial2D> sharedMaterial;
+
+    /// The body this collider moves with, or nullptr for a static collider.
+    Rigidbody2D* attachedRigidbody() const;
+    /// The point (world) lies inside the shape as last simulated.
+    bool OverlapPoint(Vector2 worldPoint) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
+        Behaviour::Reflect(t);
+        t.Field("isTrigger", &Collider2D::isTrigger);
+        t.Field("offset", &Collider2D::offset);
+        t.Field("sharedMaterial", &Collider2D::sharedMaterial);
+    }
+
+protected:
+    Collider2D() = default;
+    /// The shape parameters differ from those remembered at the last build.
+    virtual bool ShapeChanged() const = 0;
+    virtual void RememberShape() = 0;
+
+private:
+    friend class PhysicsSystem;
+    std::vector<b2Fixture*> m_fixtures; // one, or one per segment of an edge chain
+    b2Body* m_body = nullptr;           // the body the fixtures hang on
+    b2Body* m_ownBody = nullptr;        // static body of a collider without Rigidbody2D
+    Rigidbody2D* m_attached = nullptr;
+    int m_simIndex = -1;
+    bool m_built = false;
+    uint64_t m_attachSerial = 0; // the system's body-set serial when m_attached was found
+    const Transform* m_attachParent = nullptr;
+    // The build's inputs, to notice changes.
+    Affine2D m_builtLocal; // shape space -> body space
+    bool m_builtTrigger = false;
+    float m_builtFriction = 0, m_builtBounciness = 0;
+    Vector2 m_builtOffset;
+    Vector2 m_syncedPosition; // pose of m_ownBody's object
+    float m_syncedRotation = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,718 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/IContactListener.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+
+// Box2D user data holds the component's handle, never a raw pointer: a contact that
+// outlives its collider resolves to nothing instead of dangling.
+uintptr_t Pack(ObjectId id) {
+    return (uintptr_t(id.index) << 32) | uintptr_t(id.serial);
+}
+ObjectId Unpack(uintptr_t p) {
+    return {uint32_t(p >> 32), uint32_t(p & 0xffffffffu)};
+}
+b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
+Vector2 FromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+b2BodyType ToB2(RigidbodyType2D t) {
+    switch (t) {
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+        break;
+    }
+    return b2_dynamicBody;
+}
+
+// Poses read back through the transform carry float noise; only real changes rebuild shapes.
+bool Near(const Affine2D& x, const Affine2D& y) {
+    const float e = 1e-4f;
+    return std::fabs(x.a - y.a) < e && std::fabs(x.b - y.b) < e && std::fabs(x.c - y.c) < e &&
+           std::fabs(x.d - y.d) < e && std::fabs(x.tx - y.tx) < e && std::fabs(x.ty - y.ty) < e;
+}
+
+Affine2D BodyFrame(const b2Body* b) {
+    const b2Transform& xf = b->GetTransform();
+    return {xf.q.c, xf.q.s, -xf.q.s, xf.q.c, xf.p.x, xf.p.y, 0};
+}
+
+Vector2 Apply(const Affine2D& m, Vector2 p) {
+    return m.TransformPoint(Vector3(p)).xy();
+}
+
+/// Moves a body by game code; bodies resting on it would otherwise sleep on in mid-air.
+void Teleport(b2Body* b, float x, float y, float degrees) {
+    b->SetTransform({x, y}, degrees * math::Deg2Rad);
+    if (b->GetType() != b2_staticBody) b->SetAwake(true);
+    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
+        e->other->SetAwake(true);
+}
+
+/// Two colliders (lower serial first) and the kind of their contact.
+struct PairKey {
+    uint32_t a = 0, b = 0;
+    bool trigger = false;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const {
+        return (size_t(k.a) * 0x9E3779B97F4A7C15ull) ^ (size_t(k.b) << 1) ^ size_t(k.trigger);
+    }
+};
+
+/// What happened to one pair since the last delivery.
+struct Change {
+    PairKey key;
+    ObjectId a, b;
+    bool before = false; // touching when the round began
+    bool hasContact = false;
+    Vector2 normal; // from a to b
+    std::vector<Vector2> points;
+    Vector2 velocityA, velocityB;
+};
+
+} // namespace
+
+struct PhysicsSystem::World final : b2ContactListener {
+    b2World world{b2Vec2(0, -9.81f)};
+    // Touching Box2D contacts per collider pair: an edge chain or a rebuilt shape may make
+    // several, and listeners hear only when the count leaves or reaches zero.
+    std::unordered_map<PairKey, int, PairKeyHash> touching;
+    std::vector<Change> changes;
+    std::unordered_map<PairKey, size_t, PairKeyHash> changeIndex;
+
+    World() { world.SetContactListener(this); }
+    ~World() override { world.SetContactListener(nullptr); }
+
+    void BeginContact(b2Contact* c) override { Note(c, true); }
+    void EndContact(b2Contact* c) override { Note(c, false); }
+
+    void Note(b2Contact* contact, bool begin) {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        ObjectId ia = Unpack(fa->GetUserData().pointer);
+        ObjectId ib = Unpack(fb->GetUserData().pointer);
+        if (ia == ib) return;
+        const bool flip = ib.serial < ia.serial;
+        if (flip) std::swap(ia, ib);
+        const PairKey key{ia.serial, ib.serial, fa->IsSensor() || fb->IsSensor()};
+        int& count = touching[key];
+        const bool before = count > 0;
+        count = std::max(0, count + (begin ? 1 : -1));
+        if (count == 0) touching.erase(key);
+        auto [it, fresh] = changeIndex.try_emplace(key, changes.size());
+        if (fresh) changes.push_back(Change{key, ia, ib, before});
+        Change& ch = changes[it->second];
+        if (!begin || key.trigger || ch.hasContact) return;
+        ch.hasContact = true;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        ch.normal = flip ? -FromB2(wm.normal) : FromB2(wm.normal);
+        ch.points.clear();
+        for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
+            ch.points.push_back(FromB2(wm.points[i]));
+        b2Body* ba = fa->GetBody();
+        b2Body* bb = fb->GetBody();
+        if (flip) std::swap(ba, bb);
+        ch.velocityA = FromB2(ba->GetLinearVelocity());
+        ch.velocityB = FromB2(bb->GetLinearVelocity());
+    }
+
+    bool IsTouching(const PairKey& k) const { return touching.contains(k); }
+};
+
+PhysicsSystem::PhysicsSystem()
+    : m_world(std::make_unique<World>()) {}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (Rigidbody2D* rb : m_bodies) {
+        rb->m_body = nullptr;
+        rb->m_simIndex = -1;
+    }
+    for (Collider2D* c : m_colliders) {
+        c->m_fixtures.clear();
+        c->m_body = c->m_ownBody = nullptr;
+        c->m_attached = nullptr;
+        c->m_simIndex = -1;
+        c->m_built = false;
+    }
+}
+
+PhysicsSystem* PhysicsSystem::Current() {
+    return Engine::HasCurrent() ? Engine::Current().GetSystem<PhysicsSystem>() : nullptr;
+}
+
+Vector2 PhysicsSystem::gravity() const {
+    return FromB2(m_world->world.GetGravity());
+}
+void PhysicsSystem::SetGravity(Vector2 g) {
+    m_world->world.SetGravity(ToB2(g));
+}
+size_t PhysicsSystem::bodyCount() const {
+    return size_t(m_world->world.GetBodyCount());
+}
+
+Rigidbody2D* PhysicsSystem::FindAttachment(const Collider2D* c) {
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody2D>(); rb && rb->m_simIndex >= 0) return rb;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Registration
+
+template <class T> void PhysicsSystem::Unlist(std::vector<T*>& list, T* x) {
+    const size_t i = size_t(x->m_simIndex);
+    list[i] = list.back();
+    list[i]->m_simIndex = int(i);
+    list.pop_back();
+    x->m_simIndex = -1;
+}
+
+void PhysicsSystem::Add(Rigidbody2D* rb) {
+    if (rb->m_simIndex >= 0) { // re-enabled before a deferred removal ran
+        std::erase(m_deferredRemovals, rb->id());
+        return;
+    }
+    rb->m_simIndex = int(m_bodies.size());
+    m_bodies.push_back(rb);
+    ++m_bodySetSerial;
+}
+
+void PhysicsSystem::Add(Collider2D* c) {
+    if (c->m_simIndex >= 0) {
+        std::erase(m_deferredRemovals, c->id());
+        return;
+    }
+    c->m_simIndex = int(m_colliders.size());
+    m_colliders.push_back(c);
+}
+
+void PhysicsSystem::Remove(Rigidbody2D* rb) {
+    if (rb->m_simIndex < 0) return;
+    if (m_callbackDepth > 0 || m_inStep) {
+        Defer(rb->id());
+        return;
+    }
+    Drop(rb);
+    Deliver();
+}
+
+void PhysicsSystem::Remove(Collider2D* c) {
+    if (c->m_simIndex < 0) return;
+    if (m_callbackDepth > 0 || m_inStep) {
+        Defer(c->id());
+        return;
+    }
+    Drop(c);
+    Deliver();
+}
+
+void PhysicsSystem::Defer(ObjectId id) {
+    if (std::find(m_deferredRemovals.begin(), m_deferredRemovals.end(), id) == m_deferredRemovals.end())
+        m_deferredRemovals.push_back(id);
+}
+
+void PhysicsSystem::Drop(Rigidbody2D* rb) {
+    if (rb->m_body) {
+        // Kept for a body re-created when the component is enabled again.
+        rb->m_velocity = FromB2(rb->m_body->GetLinearVelocity());
+        rb->m_angularVelocity = rb->m_body->GetAngularVelocity() * math::Rad2Deg;
+    }
+    DestroyBody(rb);
+    Unlist(m_bodies, rb);
+    ++m_bodySetSerial;
+}
+
+void PhysicsSystem::Drop(Collider2D* c) {
+    DestroyFixture(c);
+    if (c->m_ownBody) {
+        m_world->world.DestroyBody(c->m_ownBody);
+        c->m_ownBody = nullptr;
+    }
+    Unlist(m_colliders, c);
+}
+
+void PhysicsSystem::OnComponentDestroyed(Component* comp) {
+    // Normally OnDisable has removed it already; a removal deferred by a callback pass
+    // cannot wait any longer once the component itself goes.
+    auto* rb = dynamic_cast<Rigidbody2D*>(comp);
+    auto* c = dynamic_cast<Collider2D*>(comp);
+    if ((!rb || rb->m_simIndex < 0) && (!c || c->m_simIndex < 0)) return;
+    std::erase(m_deferredRemovals, comp->id());
+    if (rb)
+        Drop(rb);
+    else
+        Drop(c);
+    // Inside a delivery the exits follow in its next round.
+    if (m_callbackDepth == 0 && !m_inStep) Deliver();
+}
+
+void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
+    if (!rb->m_body) return;
+    for (Collider2D* c : m_colliders)
+        if (c->m_attached == rb || c->m_body == rb->m_body) {
+            c->m_fixtures.clear(); // they go with the body
+            c->m_body = nullptr;
+            c->m_attached = nullptr;
+            c->m_built = false;
+        }
+    m_world->world.DestroyBody(rb->m_body);
+    rb->m_body = nullptr;
+}
+
+void PhysicsSystem::DestroyFixture(Collider2D* c) {
+    if (c->m_body)
+        for (b2Fixture* f : c->m_fixtures)
+            c->m_body->DestroyFixture(f);
+    c->m_fixtures.clear();
+    if (c->m_attached) c->m_attached->m_massDirty = true;
+    c->m_body = nullptr;
+    c->m_attached = nullptr;
+    c->m_built = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Components -> world
+
+void PhysicsSystem::Sync() {
+    for (Rigidbody2D* rb : m_bodies)
+        SyncBody(rb);
+    for (Collider2D* c : m_colliders)
+        SyncCollider(c);
+    for (Rigidbody2D* rb : m_bodies) {
+        if (rb->m_massDirty) ApplyMass(rb);
+        // Forces and impulses wait for the mass of the current shapes.
+        if (rb->m_pendingForce != Vector2::Zero())
+            rb->m_body->ApplyForceToCenter(ToB2(rb->m_pendingForce), true);
+        if (rb->m_pendingImpulse != Vector2::Zero())
+            rb->m_body->ApplyLinearImpulseToCenter(ToB2(rb->m_pendingImpulse), true);
+        rb->m_pendingForce = rb->m_pendingImpulse = Vector2::Zero();
+    }
+}
+
+void PhysicsSystem::SyncBody(Rigidbody2D* rb) {
+    Transform* t = rb->transform();
+    const Vector3 p = t->position();
+    const float rot = t->rotation();
+    if (!rb->m_body) {
+        b2BodyDef d;
+        d.type = ToB2(rb->bodyType);
+        d.position = {p.x, p.y};
+        d.angle = rot * math::Deg2Rad;
+        d.linearVelocity = ToB2(rb->m_velocity);
+        d.angularVelocity = rb->m_angularVelocity * math::Deg2Rad;
+        d.linearDamping = rb->drag;
+        d.angularDamping = rb->angularDrag;
+        d.gravityScale = rb->gravityScale;
+        d.fixedRotation = rb->freezeRotation;
+        if (rb->freezeRotation) d.angularVelocity = 0;
+        d.enabled = rb->simulated;
+        d.userData.pointer = Pack(rb->id());
+        rb->m_body = m_world->world.CreateBody(&d);
+        rb->m_builtType = rb->bodyType;
+        rb->m_builtGravity = rb->gravityScale;
+        rb->m_builtDrag = rb->drag;
+        rb->m_builtAngularDrag = rb->angularDrag;
+        rb->m_builtFreeze = rb->freezeRotation;
+        rb->m_builtSimulated = rb->simulated;
+        rb->m_builtMass = rb->mass;
+        rb->m_massDirty = true;
+        rb->m_syncedPosition = {p.x, p.y};
+        rb->m_syncedRotation = rot;
+        return;
+    }
+    b2Body* b = rb->m_body;
+    if (rb->bodyType != rb->m_builtType) {
+        b->SetType(ToB2(rb->bodyType));
+        rb->m_builtType = rb->bodyType;
+        rb->m_massDirty = true;
+    }
+    if (rb->gravityScale != rb->m_builtGravity) b->SetGravityScale(rb->m_builtGravity = rb->gravityScale);
+    if (rb->drag != rb->m_builtDrag) b->SetLinearDamping(rb->m_builtDrag = rb->drag);
+    if (rb->angularDrag != rb->m_builtAngularDrag)
+        b->SetAngularDamping(rb->m_builtAngularDrag = rb->angularDrag);
+    if (rb->freezeRotation != rb->m_builtFreeze) {
+        const float w = b->GetAngularVelocity(); // Box2D zeroes it here
+        b->SetFixedRotation(rb->m_builtFreeze = rb->freezeRotation);
+        if (!rb->freezeRotation) b->SetAngularVelocity(w);
+        rb->m_massDirty = true;
+    }
+    if (rb->freezeRotation && b->GetAngularVelocity() != 0) b->SetAngularVelocity(0);
+    if (rb->simulated != rb->m_builtSimulated) b->SetEnabled(rb->m_builtSimulated = rb->simulated);
+    if (rb->mass != rb->m_builtMass) {
+        rb->m_builtMass = rb->mass;
+        rb->m_massDirty = true;
+    }
+    if (p.x != rb->m_syncedPosition.x || p.y != rb->m_syncedPosition.y || rot != rb->m_syncedRotation) {
+        Teleport(b, p.x, p.y, rot);
+        rb->m_syncedPosition = {p.x, p.y};
+        rb->m_syncedRotation = rot;
+    }
+}
+
+void PhysicsSystem::SyncCollider(Collider2D* c) {
+    Transform* t = c->transform();
+    // Finding the body walks the parents; redo it only when bodies or the parent changed.
+    Rigidbody2D* rb = c->m_attached;
+    if (!c->m_built || c->m_attachSerial != m_bodySetSerial || t->parent() != c->m_attachParent) {
+        rb = FindAttachment(c);
+        c->m_attachSerial = m_bodySetSerial;
+        c->m_attachParent = t->parent();
+    }
+    b2Body* target = nullptr;
+    if (rb) {
+        if (!rb->m_body) SyncBody(rb);
+        target = rb->m_body;
+        if (c->m_ownBody) {
+            DestroyFixture(c);
+            m_world->world.DestroyBody(c->m_ownBody);
+            c->m_ownBody = nullptr;
+        }
+    } else {
+        const Vector3 p = t->position();
+        const float rot = t->rotation();
+        if (!c->m_ownBody) {
+            DestroyFixture(c);
+            b2BodyDef d;
+            d.type = b2_staticBody;
+            d.position = {p.x, p.y};
+            d.angle = rot * math::Deg2Rad;
+            d.userData.pointer = Pack(c->id());
+            c->m_ownBody = m_world->world.CreateBody(&d);
+            c->m_syncedPosition = {p.x, p.y};
+            c->m_syncedRotation = rot;
+        } else if (p.x != c->m_syncedPosition.x || p.y != c->m_syncedPosition.y ||
+                   rot != c->m_syncedRotation) {
+            Teleport(c->m_ownBody, p.x, p.y, rot);
+            c->m_syncedPosition = {p.x, p.y};
+            c->m_syncedRotation = rot;
+        }
+        target = c->m_ownBody;
+    }
+
+    const Affine2D local = BodyFrame(target).Inverse() * t->localToWorld();
+    const PhysicsMaterial2D* mat = c->sharedMaterial          ? c->sharedMaterial.get()
+                                   : rb && rb->sharedMaterial ? rb->sharedMaterial.get()
+                                                              : nullptr;
+    const float friction = mat ? mat->friction : 0.4f;
+    const float bounciness = mat ? mat->bounciness : 0.f;
+    const bool rebuild = !c->m_built || c->m_body != target || c->m_attached != rb || c->ShapeChanged() ||
+                         c->offset != c->m_builtOffset || c->isTrigger != c->m_builtTrigger ||
+                         friction != c->m_builtFriction || bounciness != c->m_builtBounciness ||
+                         !Near(local, c->m_builtLocal);
+    if (!rebuild) return;
+
+    DestroyFixture(c);
+    c->m_body = target;
+    c->m_attached = rb;
+    c->m_built = true;
+    c->RememberShape();
+    c->m_builtOffset = c->offset;
+    c->m_builtTrigger = c->isTrigger;
+    c->m_builtFriction = friction;
+    c->m_builtBounciness = bounciness;
+    c->m_builtLocal = local;
+    if (rb) rb->m_massDirty = true;
+
+    b2FixtureDef fd;
+    fd.friction = friction;
+    fd.restitution = bounciness;
+    fd.density = 1;
+    fd.isSensor = c->isTrigger;
+    fd.userData.pointer = Pack(c->id());
+    auto add = [&](const b2Shape& s) {
+        fd.shape = &s;
+        c->m_fixtures.push_back(target->CreateFixture(&fd));
+    };
+    auto tooSmall = [&](const char* what) {
+        Log::EngineF(LogLevel::Warning, "physics", "{}: {} is too small to simulate", c->gameObject()->Path(),
+                     what);
+    };
+    const float minEdge = 4 * b2_linearSlop;
+    if (auto* box = dynamic_cast<BoxCollider2D*>(c)) {
+        const Vector2 h{std::fabs(box->size.x) / 2, std::fabs(box->size.y) / 2};
+        const Vector2 o = c->offset;
+        const Vector2 corners[4] = {
+            Apply(local, {o.x - h.x, o.y - h.y}), Apply(local, {o.x + h.x, o.y - h.y}),
+            Apply(local, {o.x + h.x, o.y + h.y}), Apply(local, {o.x - h.x, o.y + h.y})};
+        if ((corners[1] - corners[0]).Magnitude() < minEdge ||
+            (corners[3] - corners[0]).Magnitude() < minEdge) {
+            tooSmall("BoxCollider2D");
+            return;
+        }
+        b2Vec2 pts[4];
+        for (int i = 0; i < 4; ++i)
+            pts[i] = ToB2(corners[i]);
+        b2PolygonShape s;
+        s.Set(pts, 4);
+        add(s);
+    } else if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) {
+        const float scale = std::max(std::hypot(local.a, local.b), std::hypot(local.c, local.d));
+        const float r = std::fabs(circle->radius) * scale;
+        if (r < minEdge / 2) {
+            tooSmall("CircleCollider2D");
+            return;
+        }
+        b2CircleShape s;
+        s.m_p = ToB2(Apply(local, c->offset));
+        s.m_radius = r;
+        add(s);
+    } else if (auto* edge = dynamic_cast<EdgeCollider2D*>(c)) {
+        std::vector<Vector2> pts;
+        for (Vector2 p : edge->points) {
+            Vector2 w = Apply(local, p + c->offset);
+            if (pts.empty() || (w - pts.back()).Magnitude() >= minEdge) pts.push_back(w);
+        }
+        // Separate two-sided segments: a chain's edges collide from one side only.
+        for (size_t i = 1; i < pts.size(); ++i) {
+            b2EdgeShape s;
+            s.SetTwoSided(ToB2(pts[i - 1]), ToB2(pts[i]));
+            add(s);
+        }
+    }
+}
+
+void PhysicsSystem::ApplyMass(Rigidbody2D* rb) {
+    rb->m_massDirty = false;
+    b2Body* b = rb->m_body;
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    const float m = std::max(rb->mass, 1e-4f);
+    if (md.mass > 0) {
+        md.I *= m / md.mass; // inertia about the origin scales with the mass
+        md.mass = m;
+    } else {
+        md = {m, b2Vec2_zero, 0};
+    }
+    b->SetMassData(&md);
+}
+
+// ---------------------------------------------------------------------------------------
+// The step
+
+void PhysicsSystem::FixedStep(float dt) {
+    m_inStep = true;
+    Sync();
+    for (Rigidbody2D* rb : m_bodies) {
+        if (!rb->m_hasMoveTarget) continue;
+        b2Body* b = rb->m_body;
+        if (b->GetType() == b2_staticBody) {
+            b->SetTransform(ToB2(rb->m_moveTarget), b->GetAngle());
+            continue;
+        }
+        rb->m_savedVelocity = FromB2(b->GetLinearVelocity());
+        b->SetLinearVelocity(ToB2((rb->m_moveTarget - FromB2(b->GetPosition())) / dt));
+        b->SetAwake(true);
+    }
+    m_world->world.Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody2D* rb : m_bodies) {
+        if (!rb->m_hasMoveTarget) continue;
+        b2Body* b = rb->m_body;
+        // Box2D caps a step's travel; a kinematic body still ends exactly where it was sent.
+        if (b->GetType() == b2_kinematicBody) b->SetTransform(ToB2(rb->m_moveTarget), b->GetAngle());
+        if (b->GetType() != b2_staticBody) b->SetLinearVelocity(ToB2(rb->m_savedVelocity));
+    }
+    WriteBack();
+    for (Rigidbody2D* rb : m_bodies)
+        rb->m_hasMoveTarget = false;
+    m_inStep = false;
+    Deliver();
+}
+
+void PhysicsSystem::WriteBack() {
+    for (Rigidbody2D* rb : m_bodies) {
+        b2Body* b = rb->m_body;
+        if (!b || b->GetType() == b2_staticBody || (!b->IsAwake() && !rb->m_hasMoveTarget)) continue;
+        const b2Vec2 bp = b->GetPosition();
+        const float deg = b->GetAngle() * math::Rad2Deg;
+        Transform* t = rb->transform();
+        if (!t->parent()) {
+            // A root's world pose is its local pose: read-back is exact.
+            t->SetLocalPosition({bp.x, bp.y, t->localPosition().z});
+            t->SetLocalRotation(deg);
+            rb->m_syncedPosition = {bp.x, bp.y};
+            rb->m_syncedRotation = deg;
+        } else {
+            t->SetPosition({bp.x, bp.y, t->position().z});
+            t->SetRotation(deg);
+            rb->m_syncedPosition = t->position().xy();
+            rb->m_syncedRotation = t->rotation();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Notifications
+
+template <class F> void PhysicsSystem::ForEachListener(Collider2D* c, F&& f) {
+    auto callObject = [&](GameObject* go) {
+        if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
+        const ObjectId goId = go->id();
+        // By index: a callback may add components to the object.
+        for (size_t i = 0; i < go->components().size(); ++i) {
+            Component* comp = go->components()[i].get();
+            auto* l = dynamic_cast<IContactListener*>(comp);
+            if (!l || comp->IsDestroying()) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(comp); b && !b->isActiveAndEnabled()) continue;
+            f(*l);
+            if (!ObjectTable::Find(goId) || !go->activeInHierarchy()) return;
+        }
+    };
+    GameObject* own = c->gameObject();
+    Rigidbody2D* rb = c->m_attached;
+    GameObject* bodyObject = rb ? rb->gameObject() : nullptr;
+    const ObjectId bodyId = bodyObject ? bodyObject->id() : ObjectId{};
+    callObject(own);
+    if (bodyObject && bodyObject != own && ObjectTable::Find(bodyId)) callObject(bodyObject);
+}
+
+void PhysicsSystem::Deliver() {
+    for (int round = 0; round < 8 && !m_world->changes.empty(); ++round) {
+        DeliverRound();
+        ApplyDeferred();
+    }
+}
+
+void PhysicsSystem::DeliverRound() {
+    std::vector<Change> changes;
+    changes.swap(m_world->changes);
+    m_world->changeIndex.clear();
+    ++m_callbackDepth;
+    auto resolve = [](ObjectId id) { return dynamic_cast<Collider2D*>(ObjectTable::Find(id)); };
+    for (const Change& ch : changes) {
+        const bool after = m_world->IsTouching(ch.key);
+        if (after == ch.before) continue;
+        Collider2D* a = resolve(ch.a);
+        Collider2D* b = resolve(ch.b);
+        if (!a || !b) continue;
+        if (ch.key.trigger) {
+            ForEachListener(
+                a, [&](IContactListener& l) { after ? l.OnTriggerEnter2D(b) : l.OnTriggerExit2D(b); });
+            if (!(a = resolve(ch.a)) || !(b = resolve(ch.b))) continue;
+            ForEachListener(
+                b, [&](IContactListener& l) { after ? l.OnTriggerEnter2D(a) : l.OnTriggerExit2D(a); });
+            continue;
+        }
+        auto collision = [&](Collider2D* self, Collider2D* other, bool selfIsA) {
+            Collision2D col;
+            col.collider = other;
+            col.otherCollider = self;
+            col.rigidbody = other->m_attached;
+            col.otherRigidbody = self->m_attached;
+            col.gameObject = other->gameObject();
+            col.transform = other->transform();
+            if (after && ch.hasContact) {
+                const Vector2 n = selfIsA ? -ch.normal : ch.normal;
+                for (Vector2 p : ch.points)
+                    col.contacts.push_back({p, n});
+                col.relativeVelocity = selfIsA ? ch.velocityA - ch.velocityB : ch.velocityB - ch.velocityA;
+            } else {
+                auto vel = [](Rigidbody2D* rb) {
+                    return rb && rb->m_body ? FromB2(rb->m_body->GetLinearVelocity()) : Vector2{};
+                };
+                col.relativeVelocity = vel(self->m_attached) - vel(other->m_attached);
+            }
+            return col;
+        };
+        Collision2D ca = collision(a, b, true);
+        ForEachListener(
+            a, [&](IContactListener& l) { after ? l.OnCollisionEnter2D(ca) : l.OnCollisionExit2D(ca); });
+        if (!(a = resolve(ch.a)) || !(b = resolve(ch.b))) continue;
+        Collision2D cb = collision(b, a, false);
+        ForEachListener(
+            b, [&](IContactListener& l) { after ? l.OnCollisionEnter2D(cb) : l.OnCollisionExit2D(cb); });
+    }
+    --m_callbackDepth;
+}
+
+void PhysicsSystem::ApplyDeferred() {
+    if (m_callbackDepth > 0) return;
+    auto ids = std::move(m_deferredRemovals);
+    m_deferredRemovals.clear();
+    for (ObjectId id : ids) {
+        Object* o = ObjectTable::Find(id);
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(o); rb && rb->m_simIndex >= 0)
+            Drop(rb);
+        else if (auto* c = dynamic_cast<Collider2D*>(o); c && c->m_simIndex >= 0)
+            Drop(c);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+ObjectId FixtureOwner(b2Fixture* f) {
+    return Unpack(f->GetUserData().pointer);
+}
+} // namespace
+
+Collider2D* PhysicsSystem::OverlapPoint(Vector2 point, bool includeTriggers) const {
+    struct Query : b2QueryCallback {
+        b2Vec2 p;
+        bool triggers;
+        Collider2D* found = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            if ((!triggers && f->IsSensor()) || !f->TestPoint(p)) return true;
+            found = dynamic_cast<Collider2D*>(ObjectTable::Find(FixtureOwner(f)));
+            return found == nullptr;
+        }
+    } q;
+    q.p = ToB2(point);
+    q.triggers = includeTriggers;
+    b2AABB box;
+    box.lowerBound = q.p - b2Vec2(1e-3f, 1e-3f);
+    box.upperBound = q.p + b2Vec2(1e-3f, 1e-3f);
+    m_world->world.QueryAABB(&q, box);
+    return q.found;
+}
+
+std::optional<RaycastHit2D> PhysicsSystem::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                                   bool includeTriggers) const {
+    const float len = direction.Magnitude();
+    if (len <= 0 || !(distance > 0)) return std::nullopt;
+    const Vector2 end = origin + direction / len * std::min(distance, 1e6f);
+    struct Ray : b2RayCastCallback {
+        bool triggers;
+        std::optional<RaycastHit2D> hit;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
+            if (!triggers && f->IsSensor()) return -1;
+            auto* c = dynamic_cast<Collider2D*>(ObjectTable::Find(FixtureOwner(f)));
+            if (!c) return -1;
+            hit = RaycastHit2D{c, FromB2(point), FromB2(normal), 0, fraction};
+            return fraction;
+        }
+    } r;
+    r.triggers = includeTriggers;
+    m_world->world.RayCast(&r, ToB2(origin), ToB2(end));
+    if (r.hit) r.hit->distance = r.hit->fraction * (end - origin).Magnitude();
+    return r.hit;
+}
+
+} // namespace engine

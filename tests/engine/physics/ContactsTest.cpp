@@ -1,0 +1,177 @@
+#include "PhysicsFixture.h"
+
+#include "engine/physics/Physics2D.h"
+
+namespace physicstest {
+namespace {
+
+using engine::Vector2;
+
+class ContactsTest : public PhysicsTest {};
+
+TEST_F(ContactsTest, BoxLandingTellsBothSidesOnceWithTheOther) {
+    auto* ground = Ground();
+    auto* box = Box("Box", {0, 2});
+    Steps(100);
+
+    EXPECT_EQ(LogOf(box).events, std::vector<std::string>{"CollisionEnter:Ground"});
+    EXPECT_EQ(LogOf(ground).events, std::vector<std::string>{"CollisionEnter:Box"});
+    EXPECT_EQ(LogOf(box).others[0], ground->GetComponent<engine::Collider2D>());
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+
+    const engine::Collision2D& c = LogOf(box).collisions[0];
+    EXPECT_EQ(c.gameObject, ground);
+    EXPECT_EQ(c.otherCollider, box->GetComponent<engine::Collider2D>());
+    EXPECT_EQ(c.otherRigidbody, &RbOf(box));
+    EXPECT_EQ(c.rigidbody, nullptr);
+    ASSERT_FALSE(c.contacts.empty());
+    EXPECT_GT(c.contacts[0].normal.y, 0.99f) << "the normal points from the ground to the box";
+    EXPECT_LT(c.relativeVelocity.y, -1.f) << "the box came down";
+    EXPECT_LT(LogOf(ground).collisions[0].contacts[0].normal.y, -0.99f);
+}
+
+TEST_F(ContactsTest, LiftingTheBoxEndsTheContactAndDroppingItBeginsAnother) {
+    auto* ground = Ground();
+    auto* box = Box("Box", {0, 1});
+    Steps(60);
+    box->transform()->SetPosition({0, 3}); // game code teleports the body
+    Steps(1);
+    EXPECT_EQ(LogOf(box).events, (std::vector<std::string>{"CollisionEnter:Ground", "CollisionExit:Ground"}));
+    EXPECT_EQ(LogOf(ground).events, (std::vector<std::string>{"CollisionEnter:Box", "CollisionExit:Box"}));
+    EXPECT_GT(box->transform()->position().y, 2.9f);
+    Steps(100);
+    EXPECT_EQ(LogOf(box).Count("CollisionEnter:Ground"), 2);
+    EXPECT_EQ(LogOf(box).Count("CollisionExit:Ground"), 1);
+}
+
+TEST_F(ContactsTest, ThreeHundredBodiesEachEnterTheGroundExactlyOnce) {
+    auto* ground = Ground();
+    std::vector<engine::GameObject*> bodies;
+    for (int i = 0; i < 300; ++i) {
+        const Vector2 at{-150 + i * 1.0f, 0.5f + float(i % 7) * 0.6f};
+        const std::string name = "Piece" + std::to_string(i);
+        bodies.push_back(i % 2 ? Ball(name, at, 0.15f) : Box(name, at, {0.3f, 0.3f}));
+    }
+    Steps(150); // 3 s: everything has landed and settled
+
+    EXPECT_EQ(LogOf(ground).events.size(), 300u);
+    for (auto* b : bodies) {
+        ASSERT_EQ(LogOf(b).events, std::vector<std::string>{"CollisionEnter:Ground"}) << b->name();
+        EXPECT_NEAR(b->transform()->position().y, 0.15f, 0.02f) << b->name();
+        EXPECT_LT(RbOf(b).velocity().Magnitude(), 0.01f) << b->name();
+    }
+    Steps(50);
+    EXPECT_EQ(LogOf(ground).events.size(), 300u) << "resting bodies report nothing more";
+}
+
+TEST_F(ContactsTest, TransformScaleAppliesToShapes) {
+    struct Case {
+        const char* name;
+        bool circle;
+        engine::Vector3 scale;
+        float restY;
+    };
+    const Case cases[] = {
+        {"box x2", false, {2, 2, 1}, 1.0f},
+        {"box tall", false, {1, 3, 1}, 1.5f},
+        {"box mirrored", false, {-1, 1, 1}, 0.5f},
+        {"circle x3", true, {3, 3, 1}, 1.5f},
+        {"circle uneven uses larger axis", true, {1, 2, 1}, 1.0f},
+    };
+    Ground();
+    float x = -100;
+    std::vector<std::pair<const Case*, engine::GameObject*>> made;
+    for (const Case& c : cases) {
+        auto* go = c.circle ? Ball(c.name, {x, 4}) : Box(c.name, {x, 4});
+        go->transform()->SetLocalScale(c.scale);
+        made.emplace_back(&c, go);
+        x += 20;
+    }
+    Steps(150);
+    for (auto& [c, go] : made)
+        EXPECT_NEAR(go->transform()->position().y, c->restY, 0.03f) << c->name;
+}
+
+TEST_F(ContactsTest, ScaleChangeOfATouchingShapeReportsNothing) {
+    auto* ground = Ground();
+    auto* box = Box("Box", {0, 1});
+    Steps(60);
+    box->transform()->SetLocalScale({-1, 1, 1}); // a character turning round
+    Steps(5);
+    box->transform()->SetLocalScale({1, 1, 1});
+    Steps(5);
+    EXPECT_EQ(LogOf(ground).events, std::vector<std::string>{"CollisionEnter:Box"});
+}
+
+TEST_F(ContactsTest, EdgeColliderGroundCatchesABoxAcrossSegments) {
+    auto* ground = engine::GameObject::Create("Edge");
+    ground->AddComponent<engine::EdgeCollider2D>()->points = {{-5, 0}, {0, 0}, {5, 0}};
+    ground->AddComponent<ContactLog>();
+    auto* box = Box("Box", {0, 2}, {2, 0.5f}); // lies over the joint of two segments
+    Steps(100);
+    EXPECT_EQ(LogOf(box).events, std::vector<std::string>{"CollisionEnter:Edge"});
+    EXPECT_NEAR(box->transform()->position().y, 0.25f, 0.02f);
+}
+
+TEST_F(ContactsTest, StaticColliderMovedByGameCodeMovesInTheWorld) {
+    auto* ground = Ground(10);
+    auto* box = Box("Box", {0, 1});
+    Steps(60);
+    ground->transform()->SetPosition({30, -0.5f});
+    Steps(30);
+    EXPECT_EQ(LogOf(box).Count("CollisionExit:Ground"), 1);
+    EXPECT_LT(box->transform()->position().y, -1.f) << "nothing holds the box any more";
+}
+
+TEST_F(ContactsTest, ColliderOnAChildMovesWithTheBodyAndTellsBothObjects) {
+    auto* ground = Ground();
+    auto* body = Body("Knight", {0, 3});
+    auto* feet = engine::GameObject::Create("Feet");
+    feet->transform()->SetParent(body->transform(), false);
+    feet->transform()->SetLocalPosition({0, -1});
+    feet->AddComponent<engine::BoxCollider2D>();
+    feet->AddComponent<ContactLog>();
+    Steps(100);
+    EXPECT_NEAR(body->transform()->position().y, 1.5f, 0.02f) << "the child's shape holds the body up";
+    EXPECT_EQ(LogOf(feet).events, std::vector<std::string>{"CollisionEnter:Ground"});
+    EXPECT_EQ(LogOf(body).events, std::vector<std::string>{"CollisionEnter:Ground"});
+    EXPECT_EQ(LogOf(ground).events, std::vector<std::string>{"CollisionEnter:Feet"});
+    EXPECT_EQ(LogOf(ground).collisions[0].rigidbody, &RbOf(body));
+}
+
+TEST_F(ContactsTest, ClonesSimulateOnTheirOwn) {
+    auto* ground = Ground();
+    auto* box = Box("Ore", {0, 2});
+    RbOf(box).mass = 3;
+    auto* copy = engine::Instantiate(box);
+    copy->transform()->SetPosition({5, 4});
+    Steps(100);
+    EXPECT_EQ(LogOf(ground).events,
+              (std::vector<std::string>{"CollisionEnter:Ore", "CollisionEnter:Ore(Clone)"}));
+    EXPECT_EQ(RbOf(copy).mass, 3);
+    EXPECT_NEAR(copy->transform()->position().x, 5, 1e-4f);
+    EXPECT_NEAR(copy->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ContactsTest, QueriesFindCollidersAsSimulated) {
+    auto* ground = Ground();
+    auto* zone = Zone("Zone", {5, 5}, {2, 2});
+    Steps(1);
+    auto* groundCollider = ground->GetComponent<engine::Collider2D>();
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({3, -0.2f}), groundCollider);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({5, 5}), zone->GetComponent<engine::Collider2D>());
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({3, 2}), nullptr);
+    EXPECT_TRUE(groundCollider->OverlapPoint({0, -0.5f}));
+
+    auto hit = engine::Physics2D::Raycast({5, 10}, {0, -1});
+    ASSERT_TRUE(hit.has_value()) << "triggers are passed through by default";
+    EXPECT_EQ(hit->collider, groundCollider);
+    EXPECT_NEAR(hit->point.y, 0, 1e-4f);
+    EXPECT_NEAR(hit->distance, 10, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, 1, 1e-4f);
+    EXPECT_FALSE(engine::Physics2D::Raycast({5, 10}, {0, 1}, 100).has_value());
+    EXPECT_FALSE(engine::Physics2D::Raycast({5, 10}, {0, -1}, 5).has_value());
+}
+
+} // namespace
+} // namespace physicstest
