@@ -1,20 +1,31 @@
 #pragma once
-// The desktop window: SDL2 video, events into the engine's input, presenting frames.
+// The desktop window: SDL2 video, events into the engine's input (keys, mouse, touch, a
+// gamepad), and presenting the frame the render system drew. The window shows the render
+// system's software-drawn picture as it is (scaled when the window and the screen size
+// differ), so a window and a headless run show the same pixels. SDL's framebuffer is kept
+// off the GPU (SDL_FRAMEBUFFER_ACCELERATION=0) unless the environment says otherwise.
 #include <memory>
 #include <string>
 
 namespace engine {
 class Engine;
-}
+class RenderSystem;
+} // namespace engine
 
 class Window {
 public:
-    /// Opens the window; nullptr with `error` set when no display can be used.
+    /// Opens a resizable window; nullptr with `error` set when no display can be used.
     static std::unique_ptr<Window> Open(int width, int height, bool fullscreen, std::string& error);
     ~Window();
-    /// Feeds pending events to the engine; false once the window was closed.
+    /// Feeds pending events to the engine's input and screen size; false once the window
+    /// was closed.
     bool PumpEvents(engine::Engine& engine);
+    /// Shows the last frame of the render system of the engine last pumped (a plain
+    /// background when it has none).
     void Present();
+    void Present(engine::RenderSystem& render);
+    int width() const;
+    int height() const;
 
 private:
     Window() = default;

@@ -1,0 +1,286 @@
+#include "engine/render/Compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+constexpr uint64_t kKeepFrames = 120;
+constexpr size_t kMaxCacheBytes = size_t(96) << 20;
+
+inline uint32_t Div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+uint32_t Premultiply(uint32_t p, bool grey) {
+    uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+    if (grey) r = g = b = (r * 299 + g * 587 + b * 114 + 500) / 1000;
+    return a << 24 | Div255(r * a) << 16 | Div255(g * a) << 8 | Div255(b * a);
+}
+
+/// Halves a premultiplied picture by averaging 2 × 2 blocks (keeps large reductions smooth).
+PremulImage Halve(const PremulImage& s) {
+    PremulImage d;
+    d.w = std::max(1, s.w / 2);
+    d.h = std::max(1, s.h / 2);
+    d.px.resize(size_t(d.w) * size_t(d.h));
+    for (int y = 0; y < d.h; ++y)
+        for (int x = 0; x < d.w; ++x) {
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int k = 0; k < 4; ++k) {
+                int sx = std::min(s.w - 1, x * 2 + (k & 1)), sy = std::min(s.h - 1, y * 2 + (k >> 1));
+                uint32_t p = s.px[size_t(sy) * size_t(s.w) + size_t(sx)];
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += (p >> (c * 8)) & 0xff;
+            }
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c)
+                out |= ((sum[c] + 2) / 4) << (c * 8);
+            d.px[size_t(y) * size_t(d.w) + size_t(x)] = out;
+        }
+    return d;
+}
+
+/// Bilinear resampling with pixel centres aligned (premultiplied, so edges do not darken).
+PremulImage Resample(const PremulImage& s, int w, int h) {
+    PremulImage d;
+    d.w = w;
+    d.h = h;
+    d.px.resize(size_t(w) * size_t(h));
+    const float fx = float(s.w) / float(w), fy = float(s.h) / float(h);
+    std::vector<int> x0(static_cast<size_t>(w)), x1(static_cast<size_t>(w));
+    std::vector<uint32_t> wx(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        float sx = std::clamp((float(x) + 0.5f) * fx - 0.5f, 0.f, float(s.w - 1));
+        x0[size_t(x)] = int(sx);
+        x1[size_t(x)] = std::min(s.w - 1, int(sx) + 1);
+        wx[size_t(x)] = uint32_t((sx - float(int(sx))) * 256.f);
+    }
+    for (int y = 0; y < h; ++y) {
+        float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(s.h - 1));
+        int y0 = int(sy), y1 = std::min(s.h - 1, y0 + 1);
+        uint32_t wy = uint32_t((sy - float(y0)) * 256.f);
+        const uint32_t* r0 = &s.px[size_t(y0) * size_t(s.w)];
+        const uint32_t* r1 = &s.px[size_t(y1) * size_t(s.w)];
+        uint32_t* out = &d.px[size_t(y) * size_t(w)];
+        for (int x = 0; x < w; ++x) {
+            uint32_t a = r0[x0[size_t(x)]], b = r0[x1[size_t(x)]], c = r1[x0[size_t(x)]],
+                     e = r1[x1[size_t(x)]];
+            uint32_t u = wx[size_t(x)], v = wy, p = 0;
+            for (int k = 0; k < 32; k += 8) {
+                uint32_t top = ((a >> k) & 0xff) * (256 - u) + ((b >> k) & 0xff) * u;
+                uint32_t bot = ((c >> k) & 0xff) * (256 - u) + ((e >> k) & 0xff) * u;
+                p |= ((top * (256 - v) + bot * v + 32768) >> 16) << k;
+            }
+            out[x] = p;
+        }
+    }
+    return d;
+}
+
+} // namespace
+
+void Compositor::SetTarget(uint32_t* pixels, int width, int height, int pitch) {
+    m_pixels = pixels;
+    m_width = width;
+    m_height = height;
+    m_stride = pitch / 4;
+    m_clip = {0, 0, width, height};
+}
+
+void Compositor::SetClip(PixelRect clip) {
+    int x0 = std::max(0, clip.x), y0 = std::max(0, clip.y);
+    int x1 = std::min(m_width, clip.x + clip.w), y1 = std::min(m_height, clip.y + clip.h);
+    m_clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void Compositor::Fill(PixelRect dst, Color c, bool replace) {
+    int x0 = std::max(dst.x, m_clip.x), y0 = std::max(dst.y, m_clip.y);
+    int x1 = std::min(dst.x + dst.w, m_clip.x + m_clip.w), y1 = std::min(dst.y + dst.h, m_clip.y + m_clip.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    auto byte = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    uint32_t a = replace ? 255 : byte(c.a);
+    if (a == 0) return;
+    uint32_t r = byte(c.r), g = byte(c.g), b = byte(c.b);
+    if (a == 255) {
+        uint32_t p = 0xff000000u | r << 16 | g << 8 | b;
+        for (int y = y0; y < y1; ++y)
+            std::fill_n(m_pixels + size_t(y) * size_t(m_stride) + size_t(x0), x1 - x0, p);
+        return;
+    }
+    uint32_t pr = r * a, pg = g * a, pb = b * a, ia = 255 - a;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = m_pixels + size_t(y) * size_t(m_stride);
+        for (int x = x0; x < x1; ++x) {
+            uint32_t d = row[x];
+            row[x] = 0xff000000u | Div255(pr + ((d >> 16) & 0xff) * ia) << 16 |
+                     Div255(pg + ((d >> 8) & 0xff) * ia) << 8 | Div255(pb + (d & 0xff) * ia);
+        }
+    }
+}
+
+namespace {
+/// d × (255 − a) / 255 for the three colour channels at once (red and blue share a multiply).
+/// Rounds as t = x + 128, (t + t / 256) / 256, exactly like the vector path below.
+inline uint32_t Attenuate(uint32_t d, uint32_t ia) {
+    uint32_t rb = (d & 0x00ff00ffu) * ia + 0x00800080u, g = (d & 0x0000ff00u) * ia + 0x00008000u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    g = ((g + ((g >> 8) & 0x0000ff00u)) >> 8) & 0x0000ff00u;
+    return rb | g;
+}
+
+/// All four channels × k / 256.
+inline uint32_t ScaleAll(uint32_t s, uint32_t k) {
+    uint32_t rb = ((s & 0x00ff00ffu) * k >> 8) & 0x00ff00ffu,
+             ag = (((s >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u;
+    return rb | ag;
+}
+
+/// Premultiplied "over" onto an opaque pixel.
+inline uint32_t Over(uint32_t s, uint32_t d) {
+    uint32_t a = s >> 24;
+    return a == 255 ? s : (s + Attenuate(d, 255 - a)) | 0xff000000u;
+}
+
+inline uint32_t Tint(uint32_t s, uint32_t ca, uint32_t kr, uint32_t kg, uint32_t kb) {
+    return ((s >> 24) * ca >> 8) << 24 | (((s >> 16) & 0xff) * kr >> 8) << 16 |
+           (((s >> 8) & 0xff) * kg >> 8) << 8 | ((s & 0xff) * kb >> 8);
+}
+
+/// One row; sprites are mostly fully clear or fully opaque, so both skip the blend.
+template <class F> inline void Row(uint32_t* dst, const uint32_t* src, int n, int step, F&& f) {
+    for (int i = 0; i < n; ++i, src += step)
+        if (uint32_t p = *src; p >> 24) dst[i] = Over(f(p), dst[i]);
+}
+
+#ifdef __SSE2__
+/// Four pixels at a time: untinted (k = 256) or with one factor for all channels.
+template <bool Reverse> void RowSse(uint32_t* dst, const uint32_t* src, int n, uint32_t k) {
+    const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128),
+                  alpha = _mm_set1_epi32(int(0xff000000u));
+    const __m128i all255 = _mm_set1_epi32(255), kk = _mm_set1_epi16(short(k));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s;
+        if constexpr (Reverse)
+            s = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src - i - 3)),
+                                  _MM_SHUFFLE(0, 1, 2, 3));
+        else
+            s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (k != 256) {
+            __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), kk), 8);
+            __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), kk), 8);
+            s = _mm_packus_epi16(lo, hi);
+        }
+        __m128i a = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) continue;
+        auto* d = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, all255)) == 0xffff) {
+            _mm_storeu_si128(d, s);
+            continue;
+        }
+        __m128i ia = _mm_sub_epi32(all255, a);
+        ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
+        __m128i dv = _mm_loadu_si128(d);
+        __m128i lo =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi32(ia, ia)), c128);
+        __m128i hi =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi32(ia, ia)), c128);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(d, _mm_or_si128(_mm_add_epi8(s, _mm_packus_epi16(lo, hi)), alpha));
+    }
+    const int step = Reverse ? -1 : 1;
+    if (k == 256)
+        Row(dst + i, src + i * step, n - i, step, [](uint32_t p) { return p; });
+    else
+        Row(dst + i, src + i * step, n - i, step, [k](uint32_t p) { return ScaleAll(p, k); });
+}
+#endif
+} // namespace
+
+void Compositor::Blit(const PremulImage& img, int x, int y, bool flipX, bool flipY, Color c) {
+    int x0 = std::max(x, m_clip.x), y0 = std::max(y, m_clip.y);
+    int x1 = std::min(x + img.w, m_clip.x + m_clip.w), y1 = std::min(y + img.h, m_clip.y + m_clip.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    auto scale = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 256.f + 0.5f); };
+    uint32_t ca = scale(c.a);
+    if (ca == 0) return;
+    // Tint in premultiplied space: colour channels by rgb × alpha, coverage by alpha.
+    uint32_t kr = scale(c.r) * ca >> 8, kg = scale(c.g) * ca >> 8, kb = scale(c.b) * ca >> 8;
+    const bool plain = kr == 256 && kg == 256 && kb == 256 && ca == 256;
+    const bool uniform = kr == ca && kg == ca && kb == ca;
+    const int n = x1 - x0;
+    for (int ty = y0; ty < y1; ++ty) {
+        int sy = flipY ? img.h - 1 - (ty - y) : ty - y;
+        int sx = flipX ? img.w - 1 - (x0 - x) : x0 - x;
+        const uint32_t* src = &img.px[size_t(sy) * size_t(img.w) + size_t(sx)];
+        uint32_t* dst = m_pixels + size_t(ty) * size_t(m_stride) + size_t(x0);
+#ifdef __SSE2__
+        if (plain || uniform) {
+            if (flipX)
+                RowSse<true>(dst, src, n, plain ? 256 : ca);
+            else
+                RowSse<false>(dst, src, n, plain ? 256 : ca);
+            continue;
+        }
+#endif
+        if (plain)
+            Row(dst, src, n, flipX ? -1 : 1, [](uint32_t p) { return p; });
+        else if (uniform)
+            Row(dst, src, n, flipX ? -1 : 1, [ca](uint32_t p) { return ScaleAll(p, ca); });
+        else
+            Row(dst, src, n, flipX ? -1 : 1, [=](uint32_t p) { return Tint(p, ca, kr, kg, kb); });
+    }
+}
+
+const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey) {
+    Key key{t.uid(), grey, src.x, src.y, src.w, src.h, w, h};
+    auto it = m_cache.find(key);
+    if (it != m_cache.end() && it->second.version == t.version()) {
+        it->second.lastUsed = m_frame;
+        return it->second.image;
+    }
+    ++m_prepared;
+    PremulImage base;
+    base.w = std::max(1, src.w);
+    base.h = std::max(1, src.h);
+    base.px.assign(size_t(base.w) * size_t(base.h), 0u);
+    for (int y = 0; y < base.h; ++y)
+        for (int x = 0; x < base.w; ++x)
+            base.px[size_t(y) * size_t(base.w) + size_t(x)] =
+                Premultiply(t.RawPixelTopLeft(src.x + x, src.y + y), grey);
+    while (base.w >= 2 * w && base.h >= 2 * h && base.w > 1 && base.h > 1)
+        base = Halve(base);
+    Entry& e = m_cache[key];
+    m_bytes -= e.image.px.size() * 4;
+    e.image = (base.w == w && base.h == h) ? std::move(base) : Resample(base, std::max(1, w), std::max(1, h));
+    e.version = t.version();
+    e.lastUsed = m_frame;
+    m_bytes += e.image.px.size() * 4;
+    return e.image;
+}
+
+void Compositor::NextFrame(uint64_t frame) {
+    m_frame = frame;
+    if (frame % 30 != 0 && m_bytes < kMaxCacheBytes) return;
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        bool stale = frame - it->second.lastUsed > kKeepFrames ||
+                     (m_bytes > kMaxCacheBytes && it->second.lastUsed + 1 < frame);
+        if (stale) {
+            m_bytes -= it->second.image.px.size() * 4;
+            it = m_cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// Fast drawing of axis-aligned pictures into an opaque ARGB8888 frame: pictures are kept
+// premultiplied and pre-scaled to the size they are shown at (cached by that size), so a
+// draw is one blend loop without resampling. Internal to the render module.
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0; // rows from the top
+};
+
+/// A premultiplied picture.
+struct PremulImage {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+};
+
+class Compositor {
+public:
+    /// Draws into `pixels` (opaque ARGB8888, `pitch` bytes per row), inside `clip`.
+    void SetTarget(uint32_t* pixels, int width, int height, int pitch);
+    void SetClip(PixelRect clip);
+
+    /// Blends a flat colour over the rectangle; `replace` writes it opaque instead.
+    void Fill(PixelRect dst, Color c, bool replace = false);
+    /// Blends `img` with its top-left at (x, y), mirrored as asked, tinted by `c`.
+    void Blit(const PremulImage& img, int x, int y, bool flipX, bool flipY, Color c);
+
+    /// The part `src` (pixels, rows from the top) of a texture at `w` × `h`, premultiplied and
+    /// optionally greyed; cached until unused for a while.
+    const PremulImage& Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey);
+    /// Drops cached pictures not used for `frames` frames.
+    void NextFrame(uint64_t frame);
+    size_t cachedBytes() const { return m_bytes; }
+    /// Pictures prepared (premultiplied and scaled) so far: cache misses.
+    uint64_t prepared() const { return m_prepared; }
+
+private:
+    uint32_t* m_pixels = nullptr;
+    int m_width = 0, m_height = 0, m_stride = 0; // stride in pixels
+    PixelRect m_clip;
+
+    struct Entry {
+        PremulImage image;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    using Key = std::tuple<uint64_t, bool, int, int, int, int, int, int>;
+    std::map<Key, Entry> m_cache;
+    uint64_t m_frame = 0;
+    size_t m_bytes = 0;
+    uint64_t m_prepared = 0;
+};
+
+} // namespace engine

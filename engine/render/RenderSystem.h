@@ -1,0 +1,76 @@
+#pragma once
+// Draws every frame (in the engine's Render step): each enabled camera in depth order, its
+// world renderers sorted by sorting layer, order and depth, then the interface overlays
+// (canvases) on top. Drawing always goes to an off-screen picture of the screen's size, in
+// software (axis-aligned pictures by our own compositor from copies pre-scaled to their size
+// on screen, rotated ones and fills of odd shapes by SDL's software renderer), so headless
+// runs, screenshots and a window show the same pixels; a window presents that picture (see
+// app/Window). No video subsystem is needed.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Camera;
+class ResourceCache;
+class Texture2D;
+
+struct RenderTargetOptions {
+    /// False: frames are drawn only when asked for (screenshots, CaptureFrame), which keeps
+    /// headless runs fast.
+    bool drawEveryFrame = true;
+    /// Sorting layers from back to front; unknown names draw as "Default".
+    std::vector<std::string> sortingLayers{"Background", "Default", "Foreground"};
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(Engine& engine, RenderTargetOptions options = {});
+    ~RenderSystem() override;
+
+    /// Creates the system, adds it to `engine` and registers the loaders of Sprite,
+    /// Texture2D and Font with its resource cache.
+    static RenderSystem& Install(Engine& engine, RenderTargetOptions options = {});
+    static void RegisterLoaders(ResourceCache& resources);
+
+    void Render() override;
+
+    /// Draws the scene as it stands into the frame picture.
+    void DrawFrame();
+    /// PNG of what the screen shows (the last frame drawn, or a fresh one when frames are
+    /// drawn on demand). False (logged) when the file cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& png);
+    /// A copy of the frame picture (drawn first when frames are drawn on demand).
+    std::shared_ptr<Texture2D> CaptureFrame();
+    /// Renders one camera alone into a new picture.
+    std::shared_ptr<Texture2D> RenderCamera(const Camera& camera, int width, int height);
+
+    /// The frame picture (ARGB8888, screen size) for a window to present; nullptr before the first frame.
+    SDL_Surface* frameSurface() const;
+    /// Index of a sorting layer, back to front ("Default" for unknown names).
+    int SortingLayerIndex(const std::string& name) const;
+    uint64_t framesDrawn() const { return m_framesDrawn; }
+    /// Pictures prepared for drawing so far (again only after a picture or its size on screen changed).
+    uint64_t textureUploads() const;
+
+    /// The SDL side (opaque outside RenderSystem.cpp).
+    struct Impl;
+
+private:
+    void EnsureTarget();
+    void DrawScene();
+    Engine& m_engine;
+    RenderTargetOptions m_options;
+    std::unique_ptr<Impl> m_impl;
+    uint64_t m_framesDrawn = 0;
+    bool m_drawnThisFrame = false;
+};
+
+} // namespace engine

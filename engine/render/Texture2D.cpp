@@ -1,0 +1,166 @@
+#include "engine/render/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_nextUid{1};
+
+uint8_t ToByte(float v) {
+    return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+/// Copies any SDL surface into ARGB8888 pixels.
+bool CopySurface(SDL_Surface* s, Texture2D& out) {
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!conv) return false;
+    out.Resize(conv->w, conv->h);
+    auto& px = out.mutablePixels();
+    SDL_LockSurface(conv);
+    for (int y = 0; y < conv->h; ++y)
+        std::memcpy(px.data() + size_t(y) * size_t(conv->w),
+                    static_cast<uint8_t*>(conv->pixels) + y * conv->pitch, size_t(conv->w) * 4);
+    SDL_UnlockSurface(conv);
+    SDL_FreeSurface(conv);
+    out.Apply();
+    return true;
+}
+
+bool IsSvg(const std::filesystem::path& file) {
+    auto ext = file.extension().string();
+    for (auto& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".svg";
+}
+} // namespace
+
+Texture2D::Texture2D()
+    : m_uid(g_nextUid++) {}
+
+Texture2D::Texture2D(int width, int height)
+    : Texture2D() {
+    Resize(width, height);
+}
+
+void Texture2D::Resize(int width, int height) {
+    m_width = std::max(0, width);
+    m_height = std::max(0, height);
+    m_pixels.assign(size_t(m_width) * size_t(m_height), 0u);
+    Apply();
+}
+
+uint32_t Texture2D::Pack(Color c) {
+    return uint32_t(ToByte(c.a)) << 24 | uint32_t(ToByte(c.r)) << 16 | uint32_t(ToByte(c.g)) << 8 |
+           ToByte(c.b);
+}
+
+Color Texture2D::Unpack(uint32_t p) {
+    return {float((p >> 16) & 0xff) / 255.f, float((p >> 8) & 0xff) / 255.f, float(p & 0xff) / 255.f,
+            float(p >> 24) / 255.f};
+}
+
+uint32_t Texture2D::RawPixelTopLeft(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+    return m_pixels[size_t(y) * size_t(m_width) + size_t(x)];
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return Color::Clear();
+    return Unpack(RawPixelTopLeft(x, m_height - 1 - y));
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    m_pixels[size_t(m_height - 1 - y) * size_t(m_width) + size_t(x)] = Pack(c);
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<uint8_t> bytes;
+    if (m_width <= 0 || m_height <= 0) return bytes;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(m_pixels.data()), m_width,
+                                                        m_height, 32, m_width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return bytes;
+    // SDL 2.26 has no growing memory stream: a small write-only one collects the bytes.
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw) {
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &bytes;
+        rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+        rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
+            auto* v = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
+            return whence == RW_SEEK_END || whence == RW_SEEK_CUR ? Sint64(v->size()) : 0;
+        };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+            auto* v = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
+            auto* b = static_cast<const uint8_t*>(p);
+            v->insert(v->end(), b, b + size * n);
+            return n;
+        };
+        rw->close = [](SDL_RWops* ctx) -> int {
+            SDL_FreeRW(ctx);
+            return 0;
+        };
+        if (IMG_SavePNG_RW(s, rw, 1) != 0) bytes.clear();
+    }
+    SDL_FreeSurface(s);
+    return bytes;
+}
+
+bool Texture2D::SavePng(const std::filesystem::path& file) const {
+    auto bytes = EncodeToPNG();
+    if (bytes.empty()) {
+        Log::EngineF(LogLevel::Error, "render", "cannot encode a {}x{} picture for {}", m_width, m_height,
+                     file.string());
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
+        Log::EngineF(LogLevel::Error, "render", "cannot write {}", file.string());
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file, std::string& error,
+                                               float svgScale) {
+    SDL_Surface* s = nullptr;
+    if (IsSvg(file)) {
+        // The first load gives the drawing's own size; a scaled one is loaded again at that size.
+        s = IMG_Load(file.string().c_str());
+        if (s && svgScale > 0 && std::fabs(svgScale - 1) > 1e-3f) {
+            int w = int(std::lround(s->w * svgScale)), h = int(std::lround(s->h * svgScale));
+            SDL_FreeSurface(s);
+            SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+            s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+        }
+    } else {
+        s = IMG_Load(file.string().c_str());
+    }
+    if (!s) {
+        error = file.string() + ": " + IMG_GetError();
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture2D>();
+    bool ok = CopySurface(s, *tex);
+    SDL_FreeSurface(s);
+    if (!ok) {
+        error = file.string() + ": " + SDL_GetError();
+        return nullptr;
+    }
+    return tex;
+}
+
+} // namespace engine

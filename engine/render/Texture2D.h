@@ -1,0 +1,61 @@
+#pragma once
+// A picture in memory: 8-bit RGBA pixels (packed 0xAARRGGBB, rows from the top), shared by
+// sprites, label images, camera snapshots and screenshots. The renderer uploads it again
+// only after its version changed (Apply).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Texture2D : public Asset {
+public:
+    Texture2D();
+    /// A transparent picture of `width` × `height` pixels.
+    Texture2D(int width, int height);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    /// Row-major from the top row, 0xAARRGGBB.
+    const std::vector<uint32_t>& pixels() const { return m_pixels; }
+    /// Writable pixels; call Apply() afterwards so the renderer picks up the change.
+    std::vector<uint32_t>& mutablePixels() { return m_pixels; }
+    void Resize(int width, int height);
+    void Apply() { ++m_version; }
+
+    /// Pixel at (x, y) with the origin at the bottom-left, as screen points are; clear when outside.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    /// The same pixel, origin top-left (as image files store it).
+    uint32_t RawPixelTopLeft(int x, int y) const;
+
+    /// Changes with every Apply(); the renderer compares it to its uploaded copy.
+    uint64_t version() const { return m_version; }
+    /// Unique for the run; keys the renderer's upload cache.
+    uint64_t uid() const { return m_uid; }
+
+    /// PNG file bytes (empty on failure).
+    std::vector<uint8_t> EncodeToPNG() const;
+    /// Writes a PNG file, creating folders as needed; false (logged) on failure.
+    bool SavePng(const std::filesystem::path& file) const;
+    /// Reads a PNG or an SVG file (SVG at its own size × `svgScale`); nullptr with `error` set.
+    static std::shared_ptr<Texture2D> LoadFile(const std::filesystem::path& file, std::string& error,
+                                               float svgScale = 1);
+
+    static uint32_t Pack(Color c);
+    static Color Unpack(uint32_t argb);
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint32_t> m_pixels;
+    uint64_t m_version = 1;
+    uint64_t m_uid = 0;
+};
+
+} // namespace engine
