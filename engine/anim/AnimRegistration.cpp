@@ -1,0 +1,15 @@
+#include "engine/anim/AnimRegistration.h"
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+
+namespace engine {
+
+void RegisterAnimTypes() {
+    TypeOf<AnimationClip>();
+    TypeOf<AnimatorController>();
+    TypeOf<Animator>();
+}
+
+} // namespace engine
