@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Reflection.h"
+
 namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
@@ -75,3 +77,7 @@ public:
 };
 
 }  // namespace engine
+
+// Device languages are stored and read by enumerator name ("systemLanguage", curLanguage).
+SD_REFLECT_ENUM(engine::SystemLanguage, Unknown, Chinese, ChineseSimplified, ChineseTraditional, English, Japanese,
+                Korean, French, German, Spanish, Russian)

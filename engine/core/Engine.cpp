@@ -112,6 +112,7 @@ void Engine::Step(float unscaledDt) {
     ForEachBehaviour([](Behaviour* b) { b->Update(); });
     m_scheduler.RunDueInvokes();
     m_scheduler.ResumeFrameWaits();
+    for (auto& s : m_systems) s->Update();
     ForEachBehaviour([](Behaviour* b) { b->LateUpdate(); });
     for (auto& s : m_systems) s->Render();
     m_scheduler.ResumeEndOfFrameWaits();

@@ -33,6 +33,9 @@ public:
     virtual void BeginFrame() {}
     /// One fixed step of `dt` seconds, after the behaviours' FixedUpdate.
     virtual void FixedStep(float dt) { (void)dt; }
+    /// After the behaviours' Update, delayed calls and routines, before LateUpdate: animation
+    /// poses and tweens, so that LateUpdate (cameras following targets) sees this frame's values.
+    virtual void Update() {}
     /// After LateUpdate: draw the frame.
     virtual void Render() {}
     /// End of the frame, after the end-of-frame waiters and destruction.

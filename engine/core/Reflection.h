@@ -386,19 +386,53 @@ TypeDesc MakeDesc() {
     } else if constexpr (IsMap<T>::value) {
         using Key = typename T::key_type;
         using E = typename T::mapped_type;
-        static_assert(std::is_same_v<Key, std::string> || std::is_integral_v<Key>, "map keys are text or integers");
-        auto keyText = [](const Key& k) {
+        static_assert(std::is_same_v<Key, std::string> || std::is_integral_v<Key> || ReflectedEnum<Key>,
+                      "map keys are text, integers or reflected enumerations");
+        // Enumeration keys are written by name (numbers are accepted when read).
+        static constexpr auto keyText = [](const Key& k) -> std::string {
             if constexpr (std::is_same_v<Key, std::string>) return k;
-            else return std::to_string(k);
+            else if constexpr (ReflectedEnum<Key>) {
+                auto n = EnumName(k);
+                return n.empty() ? std::to_string(int64_t(k)) : std::string(n);
+            } else return std::to_string(k);
         };
-        (void)keyText;
+        static constexpr auto keyFromText = [](std::string_view k, Key& out) -> bool {
+            if constexpr (std::is_same_v<Key, std::string>) {
+                out = std::string(k);
+                return true;
+            } else {
+                if constexpr (ReflectedEnum<Key>)
+                    if (auto e = EnumFromName<Key>(k)) {
+                        out = *e;
+                        return true;
+                    }
+                int64_t i = 0;
+                try {
+                    size_t used = 0;
+                    i = std::stoll(std::string(k), &used);
+                    if (used != k.size()) return false;
+                } catch (...) {
+                    return false;
+                }
+                if constexpr (ReflectedEnum<Key>) {
+                    for (auto& e : EnumTraits<Key>::entries)
+                        if (int64_t(e.value) == i) {
+                            out = e.value;
+                            return true;
+                        }
+                    return false;
+                } else {
+                    if (i < int64_t(std::numeric_limits<Key>::min()) || i > int64_t(std::numeric_limits<Key>::max()))
+                        return false;
+                    out = Key(i);
+                    return true;
+                }
+            }
+        };
         TypeDesc d{K::Map, NameOf<T>(),
                    [](const void* p, WriteContext& c) {
                        Value::Object o;
-                       for (auto& [k, e] : *static_cast<const T*>(p)) {
-                           if constexpr (std::is_same_v<Key, std::string>) o.emplace_back(k, DescOf<E>().write(&e, c));
-                           else o.emplace_back(std::to_string(k), DescOf<E>().write(&e, c));
-                       }
+                       for (auto& [k, e] : *static_cast<const T*>(p)) o.emplace_back(keyText(k), DescOf<E>().write(&e, c));
                        return Value(std::move(o));
                    },
                    [](void* p, const Value& v, ReadContext& c) {
@@ -411,11 +445,10 @@ TypeDesc MakeDesc() {
                        for (auto& [k, e] : v.AsObject()) {
                            ReadContext::Scope s(c, "[" + k + "]");
                            Key key{};
-                           if constexpr (std::is_same_v<Key, std::string>) key = k;
-                           else {
-                               int64_t ik;
-                               if (!ReadInt64(ik, Value(k), c, INT32_MIN, INT32_MAX)) { ok = false; continue; }
-                               key = Key(ik);
+                           if (!keyFromText(k, key)) {
+                               c.Error("\"" + k + "\" is not a key of " + NameOf<T>());
+                               ok = false;
+                               continue;
                            }
                            ok &= DescOf<E>().read(&tmp[key], e, c);
                        }
@@ -426,19 +459,10 @@ TypeDesc MakeDesc() {
         d.size = [](const void* p) { return static_cast<const T*>(p)->size(); };
         d.atKey = [](void* p, std::string_view k) -> void* {
             auto& m = *static_cast<T*>(p);
-            if constexpr (std::is_same_v<Key, std::string>) {
-                auto it = m.find(std::string(k));
-                return it == m.end() ? nullptr : &it->second;
-            } else {
-                Key key{};
-                try {
-                    key = Key(std::stoll(std::string(k)));
-                } catch (...) {
-                    return nullptr;
-                }
-                auto it = m.find(key);
-                return it == m.end() ? nullptr : &it->second;
-            }
+            Key key{};
+            if (!keyFromText(k, key)) return nullptr;
+            auto it = m.find(key);
+            return it == m.end() ? nullptr : &it->second;
         };
         if (DescOf<E>().remap)
             d.remap = [](void* p, const Remapper& r) {
