@@ -1,0 +1,497 @@
+#include "gameplay/GameManager.h"
+
+#include <fmt/core.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/ResourceCache.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/CameraFollow.h"
+#include "foundation/UConst.h"
+#include "foundation/Util.h"
+#include "gameplay/HudText.h"
+#include "gameplay/MineCave.h"
+#include "gameplay/NPCDialog.h"
+#include "gameplay/NPCDirection.h"
+#include "gameplay/PlayerController.h"
+#include "shell/InfoPanel.h"
+#include "shell/Localization.h"
+#include "shell/SoundManager.h"
+#include "shell/SoundType.h"
+#include "ui/MainPanel.h"
+#include "ui/MissionPanel.h"
+#include "ui/PausePanel.h"
+#include "ui/PlayPanel.h"
+#include "ui/PlayPanelShopTip.h"
+#include "ui/ShopPanel.h"
+
+using engine::Log;
+using engine::Prefs;
+
+namespace {
+
+std::string ItemStateKey(int id) {
+    return fmt::format(fmt::runtime(UConst::Key_ItemState), id);
+}
+
+std::string MissionKey(const std::string& pattern, MissionType mt) {
+    return fmt::format(fmt::runtime(pattern), engine::EnumName(mt));
+}
+
+void PlaySound(SoundType sound, float volume) {
+    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(sound)), false, volume);
+}
+
+template <class Row, class Pred> const Row* FirstRow(const std::vector<Row>& rows, Pred matches) {
+    for (auto& r : rows)
+        if (matches(r)) return &r;
+    return nullptr;
+}
+
+bool IsWeaponRow(const ItemData* row) {
+    return row && row->itemType == ShopItemType::Weapon;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Tables
+
+void GameManager::ClassifyDataBase() {
+    weaponList.clear();
+    foodList.clear();
+    petList.clear();
+    for (auto& item : itemDataList) {
+        switch (item.itemType) {
+        case ShopItemType::Weapon:
+            weaponList.push_back(item);
+            break;
+        case ShopItemType::Food:
+            foodList.push_back(item);
+            break;
+        case ShopItemType::Pet:
+            petList.push_back(item);
+            break;
+        }
+    }
+}
+
+const ItemData* GameManager::GetItemDataBaseById(int id) const {
+    return FirstRow<ItemData>(itemDataList, [id](const ItemData& r) { return r.id == id; });
+}
+
+const MineData* GameManager::GetMineDataById(int id) const {
+    return FirstRow<MineData>(mineDataList, [id](const MineData& r) { return r.id == id; });
+}
+
+const CaveData* GameManager::GetCaveDataByLayer(int layer) const {
+    return FirstRow<CaveData>(caveDataList, [layer](const CaveData& r) { return r.layer == layer; });
+}
+
+const MissionData* GameManager::GetMissionDataByType(MissionType mt) const {
+    return FirstRow<MissionData>(missionDataList, [mt](const MissionData& r) { return r.missionType == mt; });
+}
+
+std::shared_ptr<engine::Sprite> GameManager::GetItemIcon(const ItemData& dataBase) const {
+    switch (dataBase.itemType) {
+    case ShopItemType::Weapon:
+        return engine::Resources::Load<engine::Sprite>("Weapon/" + dataBase.imageName);
+    case ShopItemType::Food:
+        return engine::Resources::Load<engine::Sprite>("Food/" + dataBase.imageName);
+    case ShopItemType::Pet:
+        break;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Progress
+
+void GameManager::InitPlayerData() {
+    playerData.day = Prefs::GetInt(UConst::Key_Day, 0);
+    playerData.coin = Prefs::GetInt(UConst::Key_Coin, 0);
+    playerData.curWeaponId = Prefs::GetInt(UConst::Key_WeaponId, UConst::Value_DefaultWeaponId);
+    playerData.curFoodId = Prefs::GetInt(UConst::Key_FoodId, -1);
+    if (!IsWeaponRow(GetItemDataBaseById(playerData.curWeaponId))) {
+        // A stored id outside the table would equip nothing; the default weapon is always owned.
+        Log::Error(fmt::format("stored weapon {} has no weapon row in the item table; weapon {} is equipped",
+                               playerData.curWeaponId, UConst::Value_DefaultWeaponId));
+        playerData.curWeaponId = UConst::Value_DefaultWeaponId;
+    }
+
+    playerData.isItemGetDic.clear();
+    for (auto& item : itemDataList) {
+        int stored = Prefs::GetInt(ItemStateKey(item.id), UConst::ItemState_NotGet);
+        playerData.isItemGetDic.emplace(item.id, item.price <= 0 ? UConst::ItemState_Get : stored);
+    }
+
+    playerData.missionValueDic.clear();
+    playerData.missionGetDic.clear();
+    for (auto& mission : missionDataList) {
+        if (playerData.missionValueDic.contains(mission.missionType)) {
+            Log::Error(
+                fmt::format("mission table: a second row (id {}) for mission type {}; the first row is used",
+                            mission.id, engine::EnumName(mission.missionType)));
+            continue;
+        }
+        int value = Prefs::GetInt(MissionKey(UConst::Key_MissionValue, mission.missionType), 0);
+        int finished = Prefs::GetInt(MissionKey(UConst::Key_MissionFinish, mission.missionType), -1);
+        playerData.missionValueDic.emplace(mission.missionType, value);
+        playerData.missionGetDic.emplace(mission.missionType, finished > 0);
+    }
+
+    UpdateWeapon(playerData.curWeaponId);
+    UpdateFood(playerData.curFoodId);
+}
+
+void GameManager::GetItem(int id) {
+    if (auto it = playerData.isItemGetDic.find(id); it != playerData.isItemGetDic.end())
+        it->second = UConst::ItemState_Get;
+    Prefs::SetInt(ItemStateKey(id), UConst::ItemState_Get);
+    UpdateMissionCount();
+}
+
+int GameManager::GetItemState(int id) const {
+    auto it = playerData.isItemGetDic.find(id);
+    return it == playerData.isItemGetDic.end() ? 0 : it->second;
+}
+
+void GameManager::UpdateWeapon(int id) {
+    const ItemData* row = GetItemDataBaseById(id);
+    if (!IsWeaponRow(row)) {
+        Log::Error(fmt::format("weapon {} has no weapon row in the item table; weapon {} stays equipped", id,
+                               playerData.curWeaponId));
+        return;
+    }
+    playerData.curWeaponId = id;
+    if (PlayerController* pc = playerCtrl.Get())
+        if (engine::SpriteRenderer* sr = pc->weaponSprite.Get()) sr->sprite = GetItemIcon(*row);
+    Prefs::SetInt(UConst::Key_WeaponId, id);
+    UpdatePlayerAttributeData();
+}
+
+void GameManager::UpdateFood(int id) {
+    playerData.curFoodId = id;
+    Prefs::SetInt(UConst::Key_FoodId, id);
+    if (PlayPanel* panel = playPanel.Get()) panel->ShowFoodIcon(GetItemDataBaseById(id));
+    UpdatePlayerAttributeData();
+}
+
+void GameManager::AddCoin(int addCoin) {
+    playerData.coin += addCoin;
+    UpdateCoin();
+}
+
+void GameManager::UseCoin(int useCoin) {
+    if (playerData.coin < useCoin) {
+        Log::Error("金币数量不足");
+        return;
+    }
+    Log::Error(fmt::format("使用金币啊 {}", useCoin));
+    playerData.coin -= useCoin;
+    UpdateCoin();
+}
+
+void GameManager::UpdateCoin() {
+    Prefs::SetInt(UConst::Key_Coin, playerData.coin);
+    if (PlayPanel* panel = playPanel.Get()) panel->UpdateCoinText();
+    UpdateMissionValue(MissionType::Coin, playerData.coin);
+}
+
+void GameManager::AddDay(int addDay) {
+    playerData.day += addDay;
+    Prefs::SetInt(UConst::Key_Day, playerData.day);
+    if (PlayPanel* panel = playPanel.Get()) panel->UpdateDayText();
+    UpdateMissionValue(MissionType::Day, playerData.day);
+}
+
+void GameManager::UpdateMissionValue(MissionType mt, int missionValue) {
+    const MissionData* row = GetMissionDataByType(mt);
+    if (!row) {
+        // Without a row there is no target: nothing is kept rather than a value no panel shows.
+        if (m_missingMissionReported.insert(mt).second)
+            Log::Error(fmt::format("mission table has no row for mission type {}; its progress is not kept",
+                                   engine::EnumName(mt)));
+        return;
+    }
+    if (GetMissionCurCount(mt) >= missionValue) return;
+    playerData.missionValueDic[mt] = missionValue;
+    Prefs::SetInt(MissionKey(UConst::Key_MissionValue, mt), missionValue);
+    if (missionValue >= row->needCount) FinishMission(mt);
+}
+
+void GameManager::UpdateMissionCount() {
+    int foodCount = 0;
+    int weaponCount = 0;
+    for (auto& item : itemDataList) {
+        if (GetItemState(item.id) != UConst::ItemState_Get) continue;
+        if (item.itemType == ShopItemType::Food)
+            ++foodCount;
+        else if (item.itemType == ShopItemType::Weapon)
+            ++weaponCount;
+    }
+    UpdateMissionValue(MissionType::Food, foodCount);
+    UpdateMissionValue(MissionType::Weapon, weaponCount);
+}
+
+void GameManager::FinishMission(MissionType mt) {
+    if (IsMissionFinish(mt)) return;
+    playerData.missionGetDic[mt] = true;
+    Prefs::SetInt(MissionKey(UConst::Key_MissionFinish, mt), 1);
+}
+
+bool GameManager::IsMissionFinish(MissionType mt) const {
+    auto it = playerData.missionGetDic.find(mt);
+    return it != playerData.missionGetDic.end() && it->second;
+}
+
+int GameManager::GetMissionCurCount(MissionType mt) const {
+    auto it = playerData.missionValueDic.find(mt);
+    return it == playerData.missionValueDic.end() ? 0 : it->second;
+}
+
+void GameManager::UpdatePlayerAttributeData() {
+    ResetPlayerAttributeData();
+    AddPlayerAttributeData(GetItemDataBaseById(playerData.curWeaponId));
+    Log::Info(fmt::format("cur food id : {}", playerData.curFoodId));
+    if (playerData.curFoodId > 0) AddPlayerAttributeData(GetItemDataBaseById(playerData.curFoodId));
+}
+
+void GameManager::ResetPlayerAttributeData() {
+    playerAttributeData.moveSpeed = 0;
+    playerAttributeData.attackSpeed = 0;
+    playerAttributeData.damage = 0;
+    playerAttributeData.power = 0;
+    // Cleared too, so that re-equipping does not pile up Adsorb bonuses.
+    playerAttributeData.adsorb = 0;
+}
+
+void GameManager::AddPlayerAttributeData(const ItemData* itemData) {
+    if (!itemData) return;
+    for (auto& effect : itemData->effectList) {
+        switch (effect.effectType) {
+        case ShopItemEffectType::Power:
+            playerAttributeData.power += effect.effectValue;
+            break;
+        case ShopItemEffectType::Damage:
+            playerAttributeData.damage += effect.effectValue;
+            break;
+        case ShopItemEffectType::Speed:
+            playerAttributeData.moveSpeed += effect.effectValue;
+            break;
+        case ShopItemEffectType::AttackSpeed:
+            playerAttributeData.attackSpeed += effect.effectValue;
+            break;
+        case ShopItemEffectType::Adsorb:
+            playerAttributeData.adsorb += effect.effectValue;
+            break;
+        case ShopItemEffectType::Water:
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Session
+
+void GameManager::Awake() {
+    if (tables) {
+        itemDataList = tables->itemDataList;
+        mineDataList = tables->mineDataList;
+        caveDataList = tables->caveDataList;
+        missionDataList = tables->missionDataList;
+    }
+}
+
+void GameManager::Start() {
+    InitGame();
+}
+
+void GameManager::InitGame() {
+    if (engine::GameObject* go = uiObject.Get()) go->SetActive(true);
+    if (engine::GameObject* go = gamePlayObject.Get()) go->SetActive(false);
+    ClassifyDataBase();
+    InitPlayerData();
+    UpdatePlayerAttributeData();
+    InitNpcDialog();
+}
+
+void GameManager::GamePlay() {
+    if (engine::GameObject* go = gamePlayObject.Get()) go->SetActive(true);
+    if (engine::GameObject* go = uiObject.Get()) go->SetActive(false);
+    if (MainPanel* panel = mainPanel.Get()) panel->Hide();
+    if (PlayPanel* panel = playPanel.Get()) panel->Show();
+    if (engine::CameraFollow* rig = cb.Get()) rig->SetEnabled(true);
+    SoundManager::Instance()->PlayMusic(std::string(engine::EnumName(SoundType::BGM2)), true, 0.5f);
+}
+
+void GameManager::GameMenu() {
+    if (engine::GameObject* go = gamePlayObject.Get()) go->SetActive(false);
+    if (engine::GameObject* go = uiObject.Get()) go->SetActive(true);
+    if (engine::CameraFollow* rig = cb.Get()) rig->SetEnabled(false);
+    if (MainPanel* panel = mainPanel.Get()) panel->Show();
+    if (PlayPanel* panel = playPanel.Get()) panel->Hide();
+    if (engine::Transform* cam = cameraTsf.Get()) cam->SetPosition(menuCameraTsfPos);
+}
+
+void GameManager::SetPlayerActionMine() {
+    curPlayerActionType = PlayerActionType::Mine;
+}
+
+void GameManager::SetPlayerActionWeapon() {
+    curPlayerActionType = PlayerActionType::Weapon;
+    PlaySound(SoundType::WeaponHi1, 2);
+}
+
+void GameManager::SetPlayerActionFood() {
+    curPlayerActionType = PlayerActionType::Food;
+    PlaySound(SoundType::FoodHi, 1);
+}
+
+void GameManager::SetPlayerActionKing() {
+    curPlayerActionType = PlayerActionType::King;
+    PlaySound(SoundType::KingHi1, 1);
+}
+
+void GameManager::SetPlayerActionNone() {
+    curPlayerActionType = PlayerActionType::None;
+}
+
+void GameManager::DoPlayerAction() {
+    PlayPanel* panel = playPanel.Get();
+    auto provoke = [panel](engine::Ref<NPCDialog> PlayPanel::*dialog, NPCDirection* npc, SoundType sound) {
+        if (panel)
+            if (NPCDialog* bubble = (panel->*dialog).Get()) bubble->ShowOnAttackDialog();
+        if (npc) npc->Hurt();
+        PlaySound(sound, 1);
+    };
+    switch (curPlayerActionType) {
+    case PlayerActionType::Mine:
+        if (PlayerController* pc = playerCtrl.Get()) pc->CreateImpact();
+        if (MineCave* cave = mineCave.Get()) cave->OnHurt();
+        break;
+    case PlayerActionType::Weapon:
+        provoke(&PlayPanel::weaponDialog, weaponDir.Get(), SoundType::WeaponOnHit);
+        break;
+    case PlayerActionType::Food:
+        provoke(&PlayPanel::foodDialog, foodDir.Get(), SoundType::FoodOnHit);
+        break;
+    case PlayerActionType::King:
+        provoke(&PlayPanel::kingDialog, kingDir.Get(), SoundType::KingOnHit);
+        break;
+    case PlayerActionType::None:
+        break;
+    }
+}
+
+void GameManager::InitNpcDialog() {
+    npcDialogDic.clear();
+    Localization* loc = Localization::Instance();
+    const std::pair<PlayerActionType, const char*> npcs[] = {{PlayerActionType::Weapon, "Weapon"},
+                                                             {PlayerActionType::King, "King"},
+                                                             {PlayerActionType::Food, "Food"}};
+    for (auto& [type, name] : npcs) {
+        NpcDialogData lines;
+        for (int i = 1; i <= 6; ++i)
+            lines.normalDialog.push_back(loc->GetString(fmt::format("D_{}_{}", name, i)));
+        for (int i = 1; i <= 6; ++i)
+            lines.onAttackDialog.push_back(loc->GetString(fmt::format("D_A{}_{}", name, i)));
+        npcDialogDic.emplace(type, std::move(lines));
+    }
+}
+
+std::string GameManager::GetRandomNpcDialog(PlayerActionType npcType, bool isOnAttack) const {
+    auto it = npcDialogDic.find(npcType);
+    if (it == npcDialogDic.end()) return {};
+    return isOnAttack ? it->second.GetRandomOnAttack() : it->second.GetRandomNormal();
+}
+
+void GameManager::CreateHudText(const std::string& strValue, engine::Vector3 pos) {
+    HudText* prefab = hudPrefab.Get();
+    if (!prefab) {
+        Log::Error("GameManager: no floating-text template (hudPrefab); \"" + strValue + "\" is not shown");
+        return;
+    }
+    HudText* hud = Util::CreateItem<HudText>(prefab->gameObject(), hudRootTsf.Get());
+    if (!hud) return;
+    hud->transform()->SetLocalPosition(pos);
+    hud->ShowHud(strValue);
+}
+
+// ---------------------------------------------------------------------------------------
+
+void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
+    Singleton<GameManager>::Reflect(t);
+    t.Field("gamePlayObject", &GameManager::gamePlayObject);
+    t.Field("uiObject", &GameManager::uiObject);
+    t.Field("curPlayerActionType", &GameManager::curPlayerActionType);
+    t.Field("playerCtrl", &GameManager::playerCtrl);
+    t.Field("cameraTsf", &GameManager::cameraTsf);
+    t.Field("menuCameraTsfPos", &GameManager::menuCameraTsfPos);
+    t.Field("cb", &GameManager::cb);
+    t.Field("mainPanel", &GameManager::mainPanel);
+    t.Field("playPanel", &GameManager::playPanel);
+    t.Field("shopPanel", &GameManager::shopPanel);
+    t.Field("pausePanel", &GameManager::pausePanel);
+    t.Field("shopTip", &GameManager::shopTip);
+    t.Field("missionPanel", &GameManager::missionPanel);
+    t.Field("infoPanel", &GameManager::infoPanel);
+    t.Field("canBuyColor", &GameManager::canBuyColor);
+    t.Field("cantBuyColor", &GameManager::cantBuyColor);
+    t.Field("weaponDir", &GameManager::weaponDir);
+    t.Field("foodDir", &GameManager::foodDir);
+    t.Field("kingDir", &GameManager::kingDir);
+    t.Field("mineCave", &GameManager::mineCave);
+    t.Field("hudRootTsf", &GameManager::hudRootTsf);
+    t.Field("hudPrefab", &GameManager::hudPrefab);
+    t.Field("itemDataList", &GameManager::itemDataList);
+    t.Field("mineDataList", &GameManager::mineDataList);
+    t.State("weaponList", &GameManager::weaponList);
+    t.State("foodList", &GameManager::foodList);
+    t.State("petList", &GameManager::petList);
+    t.State("npcDialogDic", &GameManager::npcDialogDic);
+    t.Field("caveDataList", &GameManager::caveDataList);
+    t.Field("missionDataList", &GameManager::missionDataList);
+    t.State("playerData", &GameManager::playerData);
+    t.State("playerAttributeData", &GameManager::playerAttributeData);
+    t.Field("curFoodEffectTime", &GameManager::curFoodEffectTime);
+    t.Field("tables", &GameManager::tables);
+
+    t.Getter("Day", &GameManager::Day);
+    t.Getter("Coin", &GameManager::Coin);
+    t.Getter("WeaponId", &GameManager::WeaponId);
+
+    t.Op("ClassifyDataBase", &GameManager::ClassifyDataBase);
+    t.Op("InitDataBase", &GameManager::InitDataBase);
+    t.Op("InitPlayerData", &GameManager::InitPlayerData);
+    t.Op("GetItem", &GameManager::GetItem);
+    t.Op("GetItemState", &GameManager::GetItemState);
+    t.Op("UpdateWeapon", &GameManager::UpdateWeapon);
+    t.Op("UpdateFood", &GameManager::UpdateFood);
+    t.Op("AddCoin", &GameManager::AddCoin);
+    t.Op("UseCoin", &GameManager::UseCoin);
+    t.Op("UpdateCoin", &GameManager::UpdateCoin);
+    t.Op("AddDay", &GameManager::AddDay);
+    t.Op("UpdateMissionValue", &GameManager::UpdateMissionValue);
+    t.Op("UpdateMissionCount", &GameManager::UpdateMissionCount);
+    t.Op("FinishMission", &GameManager::FinishMission);
+    t.Op("IsMissionFinish", &GameManager::IsMissionFinish);
+    t.Op("GetMissionCurCount", &GameManager::GetMissionCurCount);
+    t.Op("UpdatePlayerAttributeData", &GameManager::UpdatePlayerAttributeData);
+    t.Op("ResetPlayerAttributeData", &GameManager::ResetPlayerAttributeData);
+    t.Op("InitGame", &GameManager::InitGame);
+    t.Op("GamePlay", &GameManager::GamePlay);
+    t.Op("GameMenu", &GameManager::GameMenu);
+    t.Op("SetPlayerActionMine", &GameManager::SetPlayerActionMine);
+    t.Op("SetPlayerActionWeapon", &GameManager::SetPlayerActionWeapon);
+    t.Op("SetPlayerActionFood", &GameManager::SetPlayerActionFood);
+    t.Op("SetPlayerActionKing", &GameManager::SetPlayerActionKing);
+    t.Op("SetPlayerActionNone", &GameManager::SetPlayerActionNone);
+    t.Op("DoPlayerAction", &GameManager::DoPlayerAction);
+    t.Op("InitNpcDialog", &GameManager::InitNpcDialog);
+    t.Op("GetRandomNpcDialog", &GameManager::GetRandomNpcDialog);
+    t.Op("CreateHudText", &GameManager::CreateHudText);
+}

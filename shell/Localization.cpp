@@ -1,0 +1,187 @@
+#include "shell/Localization.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/ResourceCache.h"
+#include "foundation/UConst.h"
+
+using engine::SystemLanguage;
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    constexpr std::string_view ws = " \t\r\n\v\f";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(ws);
+    return s.substr(b, e - b + 1);
+}
+
+std::string UnescapeLineBreaks(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+/// Composite formatting: "{N}" takes argument N, "{{" and "}}" are braces. A placeholder
+/// that is malformed or names a missing argument is kept as written (and reported).
+std::string Compose(const std::string& format, const std::vector<std::string>& args, bool& faulty) {
+    std::string out;
+    for (size_t i = 0; i < format.size(); ++i) {
+        char ch = format[i];
+        if ((ch == '{' || ch == '}') && i + 1 < format.size() && format[i + 1] == ch) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        if (ch == '{') {
+            size_t close = format.find('}', i);
+            std::string_view inner = close == std::string::npos
+                                         ? std::string_view{}
+                                         : std::string_view(format).substr(i + 1, close - i - 1);
+            size_t index = 0;
+            bool digits = !inner.empty();
+            for (char d : inner) {
+                if (d < '0' || d > '9') {
+                    digits = false;
+                    break;
+                }
+                index = index * 10 + size_t(d - '0');
+            }
+            if (digits && index < args.size()) {
+                out += args[index];
+                i = close;
+                continue;
+            }
+            faulty = true;
+        }
+        out += ch;
+    }
+    return out;
+}
+
+} // namespace
+
+void Localization::Awake() {
+    InitSystemLanguage();
+}
+
+void Localization::InitSystemLanguage() {
+    std::string stored = engine::Prefs::GetString(UConst::Key_SystemLanguage, "");
+    SystemLanguage chosen;
+    if (stored.empty()) {
+        SystemLanguage device = engine::Application::systemLanguage();
+        bool chinese = device == SystemLanguage::Chinese || device == SystemLanguage::ChineseTraditional ||
+                       device == SystemLanguage::ChineseSimplified;
+        chosen = chinese ? SystemLanguage::Chinese : SystemLanguage::English;
+        UpdateSystemLanguage(chosen);
+    } else if (stored == "Chinese") {
+        chosen = SystemLanguage::Chinese;
+    } else if (stored == "English") {
+        chosen = SystemLanguage::English;
+    } else {
+        return;
+    }
+    SetLanguage(chosen);
+}
+
+void Localization::UpdateSystemLanguage(SystemLanguage sl) {
+    engine::Prefs::SetString(UConst::Key_SystemLanguage, engine::EnumName(sl));
+}
+
+void Localization::SetLanguage(SystemLanguage language) {
+    if (language == curLanguage) return;
+    curLanguage = language;
+    std::string fileName = GetLanguageFileName(language);
+    for (auto& file : languages)
+        if (file && file->name() == fileName) {
+            LoadTable(*file);
+            return;
+        }
+}
+
+void Localization::LoadTable(const engine::TextAsset& file) {
+    curLanguageDic.clear();
+    std::string_view text = file.text;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3); // a UTF-8 byte-order mark is not part of a key
+    int lineNumber = 0;
+    for (size_t pos = 0; pos <= text.size();) {
+        size_t end = std::min(text.find('\n', pos), text.size());
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        std::string key(Trim(line.substr(0, eq)));
+        auto [it, added] = curLanguageDic.emplace(key, UnescapeLineBreaks(Trim(line.substr(eq + 1))));
+        if (!added)
+            engine::Log::Warning(
+                fmt::format("language file \"{}\" line {}: key \"{}\" appears again; the first text is kept",
+                            file.path(), lineNumber, key));
+    }
+}
+
+std::string Localization::GetString(const std::string& key) const {
+    auto it = curLanguageDic.find(key);
+    return it == curLanguageDic.end() ? std::string() : it->second;
+}
+
+std::string Localization::GetFormatString(const std::string& key, const std::vector<std::string>& p) const {
+    auto it = curLanguageDic.find(key);
+    const std::string& format = it == curLanguageDic.end() ? key : it->second;
+    bool faulty = false;
+    std::string out = Compose(format, p, faulty);
+    if (faulty)
+        engine::Log::Error(fmt::format("text \"{}\" has a placeholder without a matching argument ({} given)",
+                                       key, p.size()));
+    return out;
+}
+
+std::string Localization::GetLanguageFileName(SystemLanguage sl) {
+    switch (sl) {
+    case SystemLanguage::Chinese:
+        return "Chinese";
+    case SystemLanguage::English:
+        return "English";
+    default:
+        return {};
+    }
+}
+
+std::string Localization::GetLanguageShowName(SystemLanguage sl) {
+    switch (sl) {
+    case SystemLanguage::Chinese:
+        return "简体中文";
+    case SystemLanguage::English:
+        return "English";
+    default:
+        return {};
+    }
+}
+
+void Localization::Reflect(engine::TypeBuilder<Localization>& t) {
+    Singleton<Localization>::Reflect(t);
+    t.Field("curLanguage", &Localization::curLanguage);
+    t.Field("languages", &Localization::languages);
+    t.State("curLanguageDic", &Localization::curLanguageDic);
+    t.Op("InitSystemLanguage", &Localization::InitSystemLanguage);
+    t.Op("UpdateSystemLanguage", &Localization::UpdateSystemLanguage);
+    t.Op("SetLanguage", &Localization::SetLanguage);
+    t.Op("GetString", &Localization::GetString);
+    t.Op("GetFormatString", &Localization::GetFormatString);
+}

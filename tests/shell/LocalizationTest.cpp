@@ -1,0 +1,221 @@
+// Localization: the start-up language, the language file format, formatting, and the
+// menu's language switch.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ResourceCache.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "gameplay/GameplayTypes.h"
+#include "shell/ChangeLanguagePanel.h"
+#include "shell/Localization.h"
+
+using engine::SystemLanguage;
+
+namespace {
+
+class DataDir {
+public:
+    DataDir() {
+        static int n = 0;
+        path = std::filesystem::temp_directory_path() /
+               ("stonedelver-shell-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~DataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+std::shared_ptr<engine::TextAsset> File(const std::string& name, std::string text) {
+    auto f = std::make_shared<engine::TextAsset>();
+    f->SetPath("Language/" + name);
+    f->text = std::move(text);
+    return f;
+}
+
+/// An engine with a settings store and a device language; `stored` is written first.
+struct World {
+    explicit World(SystemLanguage device, const std::string& stored = {})
+        : engine(engine::EngineConfig{.dataDir = dir.path, .language = device}) {
+        engine::Log::SetConsole(false);
+        RegisterGameTypes();
+        engine.scenes().CreateScene("t");
+        if (!stored.empty()) engine.settings()->SetString("systemLanguage", stored);
+    }
+    ~World() { engine::Log::SetConsole(true); }
+
+    /// A Localization with the two files, created the way a scene creates it.
+    Localization* Make() {
+        engine::GameObject* go = engine::GameObject::Create("Localization");
+        go->SetActive(false);
+        auto* loc = go->AddComponent<Localization>();
+        loc->languages = {chinese, english};
+        go->SetActive(true);
+        Localization::SetInstance(loc);
+        return loc;
+    }
+
+    DataDir dir;
+    engine::Engine engine;
+    std::shared_ptr<engine::TextAsset> chinese = File("Chinese", "title = 深岩\n");
+    std::shared_ptr<engine::TextAsset> english = File("English", "title = Deep\n");
+};
+
+} // namespace
+
+TEST(LocalizationTest, TheStartUpLanguageComesFromTheStoredChoiceOrTheDevice) {
+    struct Case {
+        SystemLanguage device;
+        std::string stored;
+        SystemLanguage chosen;
+        std::string storedAfter;
+        std::string title;
+    };
+    for (const Case& c : {
+             Case{SystemLanguage::ChineseTraditional, "", SystemLanguage::Chinese, "Chinese", "深岩"},
+             Case{SystemLanguage::ChineseSimplified, "", SystemLanguage::Chinese, "Chinese", "深岩"},
+             Case{SystemLanguage::Chinese, "", SystemLanguage::Chinese, "Chinese", "深岩"},
+             Case{SystemLanguage::Japanese, "", SystemLanguage::English, "English", "Deep"},
+             Case{SystemLanguage::Chinese, "English", SystemLanguage::English, "English", "Deep"},
+             Case{SystemLanguage::English, "Chinese", SystemLanguage::Chinese, "Chinese", "深岩"},
+             Case{SystemLanguage::English, "french", SystemLanguage::Unknown, "french", ""},
+             Case{SystemLanguage::English, "english", SystemLanguage::Unknown, "english", ""},
+         }) {
+        SCOPED_TRACE(std::string(engine::EnumName(c.device)) + " / " + c.stored);
+        World w(c.device, c.stored);
+        Localization* loc = w.Make();
+        EXPECT_EQ(loc->curLanguage, c.chosen);
+        EXPECT_EQ(w.engine.settings()->GetString("systemLanguage", "?"), c.storedAfter);
+        EXPECT_EQ(loc->GetString("title"), c.title);
+    }
+}
+
+TEST(LocalizationTest, LanguageFileLinesAreSplitAtTheFirstEqualsSignAndTrimmed) {
+    World w(SystemLanguage::English);
+    w.english->text = "\xEF\xBB\xBF# comment without the sign\n"
+                      "  title =  Mine \\nKing  \n"
+                      "a=b=c\n"
+                      "=x\n"
+                      "cr = line\r\n"
+                      "just words\n"
+                      "\n"
+                      "last=no line feed";
+    Localization* loc = w.Make();
+    EXPECT_EQ(loc->GetString("title"), "Mine \nKing");
+    EXPECT_EQ(loc->GetString("a"), "b=c");
+    EXPECT_EQ(loc->GetString(""), "x");
+    EXPECT_EQ(loc->GetString("cr"), "line");
+    EXPECT_EQ(loc->GetString("last"), "no line feed");
+    EXPECT_EQ(loc->GetString("just words"), "");
+    EXPECT_EQ(loc->GetString("missing"), "");
+}
+
+TEST(LocalizationTest, AKeyTwiceKeepsTheFirstTextAndSaysWhere) {
+    World w(SystemLanguage::English);
+    w.english->text = "k = one\nk = two\n";
+    engine::LogCapture log;
+    Localization* loc = w.Make();
+    EXPECT_EQ(loc->GetString("k"), "one");
+    EXPECT_TRUE(log.Contains("\"Language/English\" line 2: key \"k\" appears again"));
+}
+
+TEST(LocalizationTest, TheLanguageInForceIsNotReloadedAndAMissingFileKeepsTheTable) {
+    World w(SystemLanguage::English);
+    Localization* loc = w.Make();
+    w.english->text = "title = Changed\n";
+    loc->SetLanguage(SystemLanguage::English);
+    EXPECT_EQ(loc->GetString("title"), "Deep");
+
+    loc->languages = {w.english}; // no Chinese file
+    loc->SetLanguage(SystemLanguage::Chinese);
+    EXPECT_EQ(loc->curLanguage, SystemLanguage::Chinese);
+    EXPECT_EQ(loc->GetString("title"), "Deep");
+    loc->SetLanguage(SystemLanguage::English);
+    EXPECT_EQ(loc->GetString("title"), "Changed");
+}
+
+TEST(LocalizationTest, FormatTextsTakeNumberedArgumentsAndAMissingKeyIsFormattedItself) {
+    World w(SystemLanguage::English);
+    w.english->text = "need = Hold {0} coins\ntwo = {1} and {0}, {{0}}\n";
+    Localization* loc = w.Make();
+    EXPECT_EQ(loc->GetFormatString("need", {"500"}), "Hold 500 coins");
+    EXPECT_EQ(loc->GetFormatString("two", {"a", "b"}), "b and a, {0}");
+    EXPECT_EQ(loc->GetFormatString("Day {0}!", {"3"}), "Day 3!");
+    engine::LogCapture log;
+    EXPECT_EQ(loc->GetFormatString("need", {}), "Hold {0} coins");
+    EXPECT_TRUE(log.Contains("placeholder without a matching argument"));
+}
+
+TEST(LocalizationTest, ShownNamesAndFileNamesOfTheTwoLanguages) {
+    EXPECT_EQ(Localization::GetLanguageFileName(SystemLanguage::Chinese), "Chinese");
+    EXPECT_EQ(Localization::GetLanguageFileName(SystemLanguage::English), "English");
+    EXPECT_EQ(Localization::GetLanguageFileName(SystemLanguage::ChineseSimplified), "");
+    EXPECT_EQ(Localization::GetLanguageShowName(SystemLanguage::Chinese), "简体中文");
+    EXPECT_EQ(Localization::GetLanguageShowName(SystemLanguage::English), "English");
+    EXPECT_EQ(Localization::GetLanguageShowName(SystemLanguage::Japanese), "");
+}
+
+TEST(LocalizationTest, TheLanguageButtonCyclesStoresLoadsAndTellsTheListeners) {
+    World w(SystemLanguage::English);
+    w.Make();
+    engine::GameObject* go = engine::GameObject::CreateUI("Language");
+    auto* panel = go->AddComponent<ChangeLanguagePanel>();
+    panel->languageBtn = go->AddComponent<engine::Button>();
+    panel->languageNameText =
+        engine::GameObject::CreateUI("Name", go->transform())->AddComponent<engine::Text>();
+    panel->languageList = {SystemLanguage::Chinese, SystemLanguage::English};
+    panel->changeNow = true;
+    int raised = 0;
+    panel->languageChangeEvent.AddListener([&] { ++raised; });
+    w.engine.StepFrames(1);
+    EXPECT_EQ(panel->languageNameText->text, "English");
+
+    panel->languageBtn->Press();
+    EXPECT_EQ(w.engine.settings()->GetString("systemLanguage", ""), "Chinese");
+    EXPECT_EQ(Localization::Instance()->curLanguage, SystemLanguage::Chinese);
+    EXPECT_EQ(Localization::Instance()->GetString("title"), "深岩");
+    EXPECT_EQ(panel->languageNameText->text, "简体中文");
+    EXPECT_EQ(raised, 1);
+
+    panel->languageBtn->Press();
+    EXPECT_EQ(w.engine.settings()->GetString("systemLanguage", ""), "English");
+    EXPECT_EQ(Localization::Instance()->GetString("title"), "Deep");
+    EXPECT_EQ(panel->languageNameText->text, "English");
+    EXPECT_EQ(raised, 2);
+}
+
+TEST(LocalizationTest, WithoutChangeNowATapOnlyStepsThroughTheList) {
+    World w(SystemLanguage::English);
+    w.Make();
+    engine::GameObject* go = engine::GameObject::CreateUI("Language");
+    auto* panel = go->AddComponent<ChangeLanguagePanel>();
+    panel->languageBtn = go->AddComponent<engine::Button>();
+    panel->languageNameText =
+        engine::GameObject::CreateUI("Name", go->transform())->AddComponent<engine::Text>();
+    panel->languageList = {SystemLanguage::Chinese, SystemLanguage::English};
+    int raised = 0;
+    panel->languageChangeEvent.AddListener([&] { ++raised; });
+    w.engine.StepFrames(1);
+    EXPECT_EQ(panel->languageNameText->text, "English"); // the list entry at the language in force
+
+    panel->languageBtn->Press();
+    EXPECT_EQ(panel->languageNameText->text, "English"); // not refreshed
+    EXPECT_EQ(w.engine.settings()->GetString("systemLanguage", ""), "English");
+    EXPECT_EQ(Localization::Instance()->curLanguage, SystemLanguage::English);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(panel->GetNextLanguage(), SystemLanguage::English); // the tap moved to Chinese
+}

@@ -1,0 +1,7 @@
+#pragma once
+// What the play screen's action button opens.
+#include "engine/core/Reflection.h"
+
+enum class ActionBtnType { WeaponShop = 0, FoodShop = 1, Mission = 2 };
+
+SD_REFLECT_ENUM(ActionBtnType, WeaponShop, FoodShop, Mission)

@@ -1,0 +1,61 @@
+#include "ui/MainPanel.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "gameplay/GameManager.h"
+#include "shell/InfoPanel.h"
+#include "shell/Localization.h"
+#include "shell/SoundManager.h"
+#include "shell/SoundType.h"
+
+namespace {
+
+void PlayClickSound() {
+    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false, 1.0f);
+}
+
+} // namespace
+
+void MainPanel::Init() {
+    BasePanelUI::Init();
+    UpdateGameTitle();
+    SoundManager::Instance()->PlayMusic(std::string(engine::EnumName(SoundType::BGM1)), true, 0.5f);
+}
+
+void MainPanel::BtnEvent() {
+    BasePanelUI::BtnEvent();
+    if (engine::Button* play = playButton.Get())
+        play->onClick.AddListener([] {
+            engine::Log::Info("play btn press");
+            PlayClickSound();
+            GameManager::Instance()->GamePlay();
+        });
+    if (engine::Button* info = infoBtn.Get())
+        info->onClick.AddListener([] {
+            PlayClickSound();
+            if (InfoPanel* panel = GameManager::Instance()->infoPanel.Get())
+                if (engine::GameObject* root = panel->uiRoot.Get()) root->SetActive(true);
+        });
+}
+
+void MainPanel::Show() {
+    UpdateGameTitle();
+    BasePanelUI::Show();
+}
+
+void MainPanel::UpdateGameTitle() {
+    if (engine::Text* title = gameTitle.Get()) title->text = Localization::Instance()->GetString("gameName");
+}
+
+void MainPanel::Reflect(engine::TypeBuilder<MainPanel>& t) {
+    BasePanelUI::Reflect(t);
+    t.Field("playButton", &MainPanel::playButton);
+    t.Field("gameTitle", &MainPanel::gameTitle);
+    t.Field("infoBtn", &MainPanel::infoBtn);
+    t.Op("UpdateGameTitle", &MainPanel::UpdateGameTitle);
+}
