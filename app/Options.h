@@ -18,7 +18,7 @@ struct Options {
     bool fullscreen = false;
     bool offline = false;
     long frames = -1;  // -1: until quit
-    std::string scene = "Boot";
+    std::string scene = "Game";
     std::string resourceDir;
 };
 

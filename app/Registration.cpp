@@ -1,12 +1,26 @@
 // Every module's types, registered once at start-up.
+#include "engine/anim/AnimRegistration.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistration.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/video/VideoTypes.h"
 #include "foundation/EventManager.h"
+#include "foundation/FoundationTypes.h"
+#include "gameplay/GameplayTypes.h"
 
 void engine::RegisterAllTypes() {
     RegisterCoreTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
     RegisterAudioTypes();
     RegisterVideoTypes();
+    RegisterPhysicsTypes();
+    RegisterAnimTypes();
+    RegisterTweenTypes();
+    RegisterFoundationTypes();
     TypeOf<VomoEvent::EventManager>();
+    RegisterGameTypes();
 }

@@ -10,8 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistration.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/driver/ScriptRunner.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiScreenPoint.h"
 #include "engine/video/MoviePlayer.h"
 #include "engine/video/VideoClip.h"
 
@@ -51,6 +57,15 @@ int main(int argc, char** argv) {
 
     engine::RegisterAllTypes();
     engine::Engine eng(ConfigFrom(opt));
+    // Order matters: pointer events before the behaviours, tweens and animation poses before drawing.
+    eng.AddSystem(std::make_unique<engine::EventSystem>(eng));
+    engine::TweenSystem::Install(eng);
+    eng.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    eng.AddSystem(std::make_unique<engine::AnimationSystem>(eng));
+    engine::RenderTargetOptions renderOptions;
+    // Headless runs draw only when a screenshot asks for a picture.
+    renderOptions.drawEveryFrame = window != nullptr;
+    engine::RenderSystem& render = engine::RenderSystem::Install(eng, renderOptions);
     engine::AudioSystem::Install(eng, opt.headless ? engine::AudioBackendKind::Silent : engine::AudioBackendKind::Device);
     engine::VideoClip::RegisterLoader(eng.resources());
     if (window) {
@@ -69,7 +84,7 @@ int main(int argc, char** argv) {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             eng.Step(dt);
-            window->Present();
+            window->Present(render);
             if (int fps = eng.time().targetFrameRate; fps > 0)
                 std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
                                                         std::chrono::duration<double>(1.0 / fps)));
@@ -84,6 +99,8 @@ int main(int argc, char** argv) {
     if (!opt.script.empty()) {
         engine::ScriptRunner::Hooks hooks;
         hooks.stepFrame = stepFrame;
+        hooks.screenPoint = [](const engine::GameObject& go) { return engine::UiScreenPoint(go); };
+        hooks.screenshot = [&render](const std::filesystem::path& png) { return render.SaveScreenshot(png); };
         runner = std::make_unique<engine::ScriptRunner>(eng, opt.script, std::cout, hooks);
     }
     if (!eng.scenes().LoadSceneNow(opt.scene)) {
