@@ -85,6 +85,24 @@ PremulImage Resample(const PremulImage& s, int w, int h) {
     return d;
 }
 
+/// `img` at `w` × `h`: halved while it is twice too large or more, then bilinear.
+PremulImage Resized(PremulImage img, int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    while (img.w >= 2 * w && img.h >= 2 * h && img.w > 1 && img.h > 1)
+        img = Halve(img);
+    if (img.w == w && img.h == h) return img;
+    return Resample(img, w, h);
+}
+
+/// a + (b − a) × w / 256 for all four channels, two at a time.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t iw = 256 - w;
+    uint32_t rb = (((a & 0x00ff00ffu) * iw + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    uint32_t ag = (((a >> 8) & 0x00ff00ffu) * iw + ((b >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
 } // namespace
 
 void Compositor::SetTarget(uint32_t* pixels, int width, int height, int pitch) {
@@ -241,8 +259,9 @@ void Compositor::Blit(const PremulImage& img, int x, int y, bool flipX, bool fli
     }
 }
 
-const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey) {
-    Key key{t.uid(), grey, src.x, src.y, src.w, src.h, w, h};
+const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey,
+                                      bool turned) {
+    Key key{t.uid(), grey, turned, src.x, src.y, src.w, src.h, w, h};
     auto it = m_cache.find(key);
     if (it != m_cache.end() && it->second.version == t.version()) {
         it->second.lastUsed = m_frame;
@@ -257,15 +276,66 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
         for (int x = 0; x < base.w; ++x)
             base.px[size_t(y) * size_t(base.w) + size_t(x)] =
                 Premultiply(t.RawPixelTopLeft(src.x + x, src.y + y), grey);
-    while (base.w >= 2 * w && base.h >= 2 * h && base.w > 1 && base.h > 1)
-        base = Halve(base);
     Entry& e = m_cache[key];
     m_bytes -= e.image.px.size() * 4;
-    e.image = (base.w == w && base.h == h) ? std::move(base) : Resample(base, std::max(1, w), std::max(1, h));
+    if (turned) {
+        PremulImage upright = Resized(std::move(base), h, w);
+        PremulImage& out = e.image;
+        out.w = upright.h;
+        out.h = upright.w;
+        out.px.resize(upright.px.size());
+        for (int y = 0; y < out.h; ++y)
+            for (int x = 0; x < out.w; ++x)
+                out.px[size_t(y) * size_t(out.w) + size_t(x)] =
+                    upright.px[size_t(x) * size_t(upright.w) + size_t(y)];
+    } else {
+        e.image = Resized(std::move(base), w, h);
+    }
     e.version = t.version();
     e.lastUsed = m_frame;
     m_bytes += e.image.px.size() * 4;
     return e.image;
+}
+
+void Compositor::Stretch(const PremulImage& source, PixelRect dst) {
+    int x0 = std::max(dst.x, m_clip.x), y0 = std::max(dst.y, m_clip.y);
+    int x1 = std::min(dst.x + dst.w, m_clip.x + m_clip.w), y1 = std::min(dst.y + dst.h, m_clip.y + m_clip.h);
+    if (x0 >= x1 || y0 >= y1 || source.w <= 0 || source.h <= 0) return;
+    PremulImage halved;
+    const PremulImage* img = &source;
+    while (img->w >= 2 * dst.w && img->h >= 2 * dst.h && img->w > 1 && img->h > 1) {
+        halved = Halve(*img);
+        img = &halved;
+    }
+    const float fx = float(img->w) / float(dst.w), fy = float(img->h) / float(dst.h);
+    const int n = x1 - x0;
+    m_columns.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        float sx = std::clamp((float(x0 - dst.x + i) + 0.5f) * fx - 0.5f, 0.f, float(img->w - 1));
+        int c0 = int(sx);
+        m_columns[size_t(i)] = {c0, std::min(img->w - 1, c0 + 1), uint32_t((sx - float(c0)) * 256.f)};
+    }
+    // Per target row: the two source rows blended once into m_row, then sampled across.
+    m_row.resize(size_t(img->w));
+    for (int y = y0; y < y1; ++y) {
+        float sy = std::clamp((float(y - dst.y) + 0.5f) * fy - 0.5f, 0.f, float(img->h - 1));
+        int r0 = int(sy);
+        uint32_t v = uint32_t((sy - float(r0)) * 256.f);
+        const uint32_t* top = &img->px[size_t(r0) * size_t(img->w)];
+        const uint32_t* row = top;
+        if (v > 0 && r0 + 1 < img->h) {
+            const uint32_t* bottom = top + img->w;
+            for (int x = 0; x < img->w; ++x)
+                m_row[size_t(x)] = Lerp(top[x], bottom[x], v);
+            row = m_row.data();
+        }
+        uint32_t* out = m_pixels + size_t(y) * size_t(m_stride) + size_t(x0);
+        for (int i = 0; i < n; ++i) {
+            const Column& c = m_columns[size_t(i)];
+            uint32_t p = Lerp(row[c.left], row[c.right], c.weight);
+            if (p >> 24) out[i] = Over(p, out[i]);
+        }
+    }
 }
 
 void Compositor::NextFrame(uint64_t frame) {

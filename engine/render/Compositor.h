@@ -1,7 +1,8 @@
 #pragma once
-// Fast drawing of axis-aligned pictures into an opaque ARGB8888 frame: pictures are kept
-// premultiplied and pre-scaled to the size they are shown at (cached by that size), so a
-// draw is one blend loop without resampling. Internal to the render module.
+// Fast drawing of axis-aligned pictures (upright or at quarter turns) into an opaque
+// ARGB8888 frame: pictures are kept premultiplied and pre-scaled (and pre-turned) to the
+// size they are shown at (cached by that size), so a draw is one blend loop without
+// resampling. Internal to the render module.
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -35,8 +36,15 @@ public:
     void Blit(const PremulImage& img, int x, int y, bool flipX, bool flipY, Color c);
 
     /// The part `src` (pixels, rows from the top) of a texture at `w` × `h`, premultiplied and
-    /// optionally greyed; cached until unused for a while.
-    const PremulImage& Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey);
+    /// optionally greyed; cached until unused for a while. `turned`: the picture stands a
+    /// quarter turn on screen, so it is scaled to `h` × `w` and kept transposed (its rows
+    /// become columns), ready for Blit at `w` × `h`.
+    const PremulImage& Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey,
+                              bool turned = false);
+    /// Blends `img` stretched to `dst` (bilinear, after halving while it is twice too large),
+    /// sampling only what the clip shows; for pictures that change every frame (movie
+    /// frames), so nothing is cached.
+    void Stretch(const PremulImage& img, PixelRect dst);
     /// Drops cached pictures not used for `frames` frames.
     void NextFrame(uint64_t frame);
     size_t cachedBytes() const { return m_bytes; }
@@ -47,13 +55,19 @@ private:
     uint32_t* m_pixels = nullptr;
     int m_width = 0, m_height = 0, m_stride = 0; // stride in pixels
     PixelRect m_clip;
+    struct Column {
+        int left, right;
+        uint32_t weight; // of right, 0..256
+    };
+    std::vector<Column> m_columns; // Stretch's sampling per target column
+    std::vector<uint32_t> m_row;   // Stretch's blend of two source rows
 
     struct Entry {
         PremulImage image;
         uint64_t version = 0;
         uint64_t lastUsed = 0;
     };
-    using Key = std::tuple<uint64_t, bool, int, int, int, int, int, int>;
+    using Key = std::tuple<uint64_t, bool, bool, int, int, int, int, int, int>;
     std::map<Key, Entry> m_cache;
     uint64_t m_frame = 0;
     size_t m_bytes = 0;

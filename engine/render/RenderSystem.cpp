@@ -21,12 +21,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/video/MoviePlayer.h"
 
 namespace engine {
 
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 120;
+
+/// The render system whose PresentImage the movie player calls (the last one installed).
+RenderSystem* g_moviePresenter = nullptr;
 
 Uint8 Byte(float v) {
     return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
@@ -149,6 +153,7 @@ struct RenderSystem::Impl {
     };
     std::unordered_map<uint64_t, Entry> textures; // for rotated quads and triangles only
     Compositor compositor;
+    PremulImage presented; // the last picture given to PresentImage, premultiplied
 
     /// Points the compositor at the surface SDL draws into (frame or snapshot target).
     void Target(SDL_Surface* s) {
@@ -226,11 +231,19 @@ public:
         if (color.a <= 0) return;
         if (grey) color = GreyOf(color);
         const float H = float(m_impl.height);
-        bool aligned =
+        // Upright: the picture's sides (c0→c3 along u, c0→c1 along v) run along x and y;
+        // turned: a quarter turn, u along y and v along x. Both are ours to draw: SDL's
+        // software renderer draws any two triangles forming an axis-aligned rectangle as a
+        // plain upright copy, which would show a turned picture unturned and squashed.
+        bool upright =
             Near(c[0].x, c[1].x) && Near(c[2].x, c[3].x) && Near(c[0].y, c[3].y) && Near(c[1].y, c[2].y);
-        if (aligned) {
-            float left = std::min(c[0].x, c[3].x), right = std::max(c[0].x, c[3].x);
-            float bottom = std::min(c[0].y, c[1].y), top = std::max(c[0].y, c[1].y);
+        bool turned = !upright && Near(c[0].y, c[1].y) && Near(c[2].y, c[3].y) && Near(c[0].x, c[3].x) &&
+                      Near(c[1].x, c[2].x);
+        if (upright || turned) {
+            float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                  right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+            float bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                  top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
             // Edges rounded, not sizes truncated: a picture drawn at its own size stays sharp.
             PixelRect dst{int(std::lround(left)), int(std::lround(H - top)), 0, 0};
             dst.w = int(std::lround(right)) - dst.x;
@@ -245,42 +258,43 @@ public:
             int sy0 = int(std::lround((1 - uv.y - uv.height) * th)), sy1 = int(std::lround((1 - uv.y) * th));
             PixelRect src{std::min(sx0, sx1), std::min(sy0, sy1), std::abs(sx1 - sx0), std::abs(sy1 - sy0)};
             if (src.w <= 0 || src.h <= 0) return;
-            bool flipH = c[3].x < c[0].x, flipV = c[1].y < c[0].y;
+            // A turned picture is kept transposed: its columns run down the screen, so its
+            // top (v) lies right when v grows rightwards and its left (u) low when u grows upwards.
+            bool flipH = upright ? c[3].x < c[0].x : c[1].x > c[0].x;
+            bool flipV = upright ? c[1].y < c[0].y : c[3].y > c[0].y;
             if (double(dst.w) * dst.h <= 4.0 * m_impl.width * m_impl.height) {
-                const PremulImage& img = m_impl.compositor.Scaled(*texture, src, dst.w, dst.h, grey);
+                const PremulImage& img = m_impl.compositor.Scaled(*texture, src, dst.w, dst.h, grey, turned);
                 m_impl.compositor.Blit(img, dst.x, dst.y, flipH, flipV, color);
                 return;
             }
-            // Far larger than the target: SDL clips before it scales, no cached copy is kept.
-            SDL_Texture* t = m_impl.TextureFor(*texture, grey);
-            if (!t) return;
-            SDL_Rect s{src.x, src.y, src.w, src.h}, d{dst.x, dst.y, dst.w, dst.h};
-            int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-            SDL_Color k = ToSdl(color);
-            SDL_SetTextureColorMod(t, k.r, k.g, k.b);
-            SDL_SetTextureAlphaMod(t, k.a);
-            SDL_RenderCopyEx(m_impl.renderer, t, &s, &d, 0, nullptr, SDL_RendererFlip(flip));
-            SDL_RenderFlush(m_impl.renderer);
-            return;
+            if (upright) {
+                // Far larger than the target: SDL clips before it scales, no cached copy is kept.
+                SDL_Texture* t = m_impl.TextureFor(*texture, grey);
+                if (!t) return;
+                SDL_Rect s{src.x, src.y, src.w, src.h}, d{dst.x, dst.y, dst.w, dst.h};
+                int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+                SDL_Color k = ToSdl(color);
+                SDL_SetTextureColorMod(t, k.r, k.g, k.b);
+                SDL_SetTextureAlphaMod(t, k.a);
+                SDL_RenderCopyEx(m_impl.renderer, t, &s, &d, 0, nullptr, SDL_RendererFlip(flip));
+                SDL_RenderFlush(m_impl.renderer);
+                return;
+            }
+            // Turned and far larger than the target: as triangles (clipped to the target).
         }
         SDL_Texture* t = texture ? m_impl.TextureFor(*texture, grey) : nullptr;
         if (texture && !t) return;
-        SDL_Vertex v[4];
         const float us[4] = {0, 0, 1, 1}, vs[4] = {0, 1, 1, 0};
+        const int corner[6] = {0, 1, 2, 0, 2, 3};
         SDL_Color k = ToSdl(color);
-        for (int i = 0; i < 4; ++i) {
-            v[i].position = {c[i].x, H - c[i].y};
-            v[i].color = k;
-            v[i].tex_coord = {uv.x + us[i] * uv.width, 1 - (uv.y + vs[i] * uv.height)};
+        m_vertices.resize(6);
+        for (int i = 0; i < 6; ++i) {
+            int j = corner[i];
+            m_vertices[size_t(i)].position = {c[j].x, H - c[j].y};
+            m_vertices[size_t(i)].color = k;
+            m_vertices[size_t(i)].tex_coord = {uv.x + us[j] * uv.width, 1 - (uv.y + vs[j] * uv.height)};
         }
-        if (t) {
-            SDL_SetTextureColorMod(t, 255, 255, 255);
-            SDL_SetTextureAlphaMod(t, 255);
-        }
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(m_impl.renderer, t, v, 4, idx, 6);
-        // Later direct drawing must land on top of it.
-        SDL_RenderFlush(m_impl.renderer);
+        Geometry(t);
     }
 
     void DrawTriangles(const Texture2D* texture, std::span<const PaintVertex> vertices,
@@ -289,24 +303,40 @@ public:
         SDL_Texture* t = texture ? m_impl.TextureFor(*texture, grey) : nullptr;
         if (texture && !t) return;
         const float H = float(m_impl.height);
-        m_vertices.resize(vertices.size());
-        for (size_t i = 0; i < vertices.size(); ++i) {
-            m_vertices[i].position = {vertices[i].position.x, H - vertices[i].position.y};
-            m_vertices[i].color = ToSdl(grey ? GreyOf(vertices[i].color) : vertices[i].color);
-            m_vertices[i].tex_coord = {vertices[i].uv.x, 1 - vertices[i].uv.y};
+        const size_t n = indices.size() / 3 * 3;
+        m_vertices.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            int k = indices[i];
+            if (k < 0 || size_t(k) >= vertices.size()) return;
+            const PaintVertex& pv = vertices[size_t(k)];
+            m_vertices[i].position = {pv.position.x, H - pv.position.y};
+            m_vertices[i].color = ToSdl(grey ? GreyOf(pv.color) : pv.color);
+            m_vertices[i].tex_coord = {pv.uv.x, 1 - pv.uv.y};
         }
+        Geometry(t);
+    }
+
+private:
+    /// Draws m_vertices as triangles, three vertices each. None shares a vertex: SDL's
+    /// software renderer draws two triangles sharing an edge and forming an axis-aligned
+    /// rectangle as an upright copy of the texture, wrong for a turned picture.
+    void Geometry(SDL_Texture* t) {
+        m_indices.resize(m_vertices.size());
+        for (size_t i = 0; i < m_indices.size(); ++i)
+            m_indices[i] = int(i);
         if (t) {
             SDL_SetTextureColorMod(t, 255, 255, 255);
             SDL_SetTextureAlphaMod(t, 255);
         }
-        SDL_RenderGeometry(m_impl.renderer, t, m_vertices.data(), int(m_vertices.size()), indices.data(),
-                           int(indices.size()));
+        SDL_RenderGeometry(m_impl.renderer, t, m_vertices.data(), int(m_vertices.size()), m_indices.data(),
+                           int(m_indices.size()));
+        // Later direct drawing must land on top of it.
         SDL_RenderFlush(m_impl.renderer);
     }
 
-private:
     RenderSystem::Impl& m_impl;
     std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_indices;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -320,13 +350,24 @@ RenderSystem::RenderSystem(Engine& engine, RenderTargetOptions options)
         m_options.sortingLayers.insert(m_options.sortingLayers.begin(), "Default");
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (g_moviePresenter != this) return;
+    g_moviePresenter = nullptr;
+    MoviePlayer::SetPresenter({});
+}
 
 RenderSystem& RenderSystem::Install(Engine& engine, RenderTargetOptions options) {
     auto rs = std::make_unique<RenderSystem>(engine, std::move(options));
     RenderSystem& ref = *rs;
     RegisterLoaders(engine.resources());
     engine.AddSystem(std::move(rs));
+    g_moviePresenter = &ref;
+    MoviePlayer::SetPresenter([&ref](const uint8_t* rgba, int w, int h, Color background,
+                                     MovieScalingMode mode) {
+        const ScreenState& screen = ref.m_engine.screen();
+        ref.PresentImage(rgba, w, h, background,
+                         MovieDestination(w, h, std::max(1, screen.width), std::max(1, screen.height), mode));
+    });
     return ref;
 }
 
@@ -397,6 +438,7 @@ void RenderSystem::EnsureTarget() {
 
 void RenderSystem::Render() {
     m_drawnThisFrame = false;
+    m_showingImage = false;
     if (m_options.drawEveryFrame) DrawFrame();
 }
 
@@ -485,10 +527,45 @@ void RenderSystem::DrawFrame() {
     if (m_impl->frameNo % 60 == 0) m_impl->EvictUnused();
     ++m_framesDrawn;
     m_drawnThisFrame = true;
+    m_showingImage = false;
+}
+
+void RenderSystem::PresentImage(const uint8_t* rgba, int width, int height, Color background, Rect dest) {
+    EnsureTarget();
+    if (!m_impl->renderer) return;
+    SDL_Surface* f = m_impl->frame;
+    m_impl->width = f->w;
+    m_impl->height = f->h;
+    m_impl->Target(f);
+    Compositor& comp = m_impl->compositor;
+    comp.Fill({0, 0, f->w, f->h}, background, true);
+    m_showingImage = true;
+    if (!rgba || width <= 0 || height <= 0) return;
+    // Edges rounded as for sprites; rows counted from the top.
+    const float H = float(f->h);
+    PixelRect dst{int(std::lround(dest.x)), int(std::lround(H - dest.y - dest.height)), 0, 0};
+    dst.w = int(std::lround(dest.x + dest.width)) - dst.x;
+    dst.h = int(std::lround(H - dest.y)) - dst.y;
+    if (dst.w <= 0 || dst.h <= 0) return;
+    PremulImage& img = m_impl->presented;
+    img.w = width;
+    img.h = height;
+    img.px.resize(size_t(width) * size_t(height));
+    for (size_t i = 0; i < img.px.size(); ++i) {
+        const uint8_t* p = rgba + i * 4;
+        uint32_t a = p[3];
+        if (a == 255) {
+            img.px[i] = 0xff000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        } else {
+            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+            img.px[i] = a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+        }
+    }
+    comp.Stretch(img, dst);
 }
 
 std::shared_ptr<Texture2D> RenderSystem::CaptureFrame() {
-    if (!m_options.drawEveryFrame || !m_impl->frame) DrawFrame();
+    if ((!m_options.drawEveryFrame || !m_impl->frame) && !m_showingImage) DrawFrame();
     SDL_Surface* f = m_impl->frame;
     if (!f) return nullptr;
     auto tex = std::make_shared<Texture2D>(f->w, f->h);

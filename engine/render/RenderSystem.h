@@ -2,10 +2,12 @@
 // Draws every frame (in the engine's Render step): each enabled camera in depth order, its
 // world renderers sorted by sorting layer, order and depth, then the interface overlays
 // (canvases) on top. Drawing always goes to an off-screen picture of the screen's size, in
-// software (axis-aligned pictures by our own compositor from copies pre-scaled to their size
-// on screen, rotated ones and fills of odd shapes by SDL's software renderer), so headless
-// runs, screenshots and a window show the same pixels; a window presents that picture (see
-// app/Window). No video subsystem is needed.
+// software (upright and quarter-turned pictures by our own compositor from copies pre-scaled
+// to their size on screen, other angles and fills of odd shapes by SDL's software
+// renderer), so headless runs, screenshots and a window show the same pixels; a window
+// presents that picture (see app/Window). No video subsystem is needed. While the
+// full-screen movie plays, its frames take the scene's place in that picture (PresentImage,
+// the movie player's presenter).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 
 struct SDL_Surface;
 
@@ -35,8 +38,9 @@ public:
     explicit RenderSystem(Engine& engine, RenderTargetOptions options = {});
     ~RenderSystem() override;
 
-    /// Creates the system, adds it to `engine` and registers the loaders of Sprite,
-    /// Texture2D and Font with its resource cache.
+    /// Creates the system, adds it to `engine`, registers the loaders of Sprite, Texture2D
+    /// and Font with its resource cache and becomes the full-screen movie's presenter
+    /// (until it is destroyed).
     static RenderSystem& Install(Engine& engine, RenderTargetOptions options = {});
     static void RegisterLoaders(ResourceCache& resources);
 
@@ -49,6 +53,11 @@ public:
     bool SaveScreenshot(const std::filesystem::path& png);
     /// A copy of the frame picture (drawn first when frames are drawn on demand).
     std::shared_ptr<Texture2D> CaptureFrame();
+    /// Shows a picture in the scene's place: the frame picture is cleared to `background`
+    /// and `rgba` (`width` × `height`, rows top to bottom) is drawn over it scaled to `dest`
+    /// (screen pixels, origin bottom-left). It is what a window presents and screenshots
+    /// save until the engine renders again.
+    void PresentImage(const uint8_t* rgba, int width, int height, Color background, Rect dest);
     /// Renders one camera alone into a new picture.
     std::shared_ptr<Texture2D> RenderCamera(const Camera& camera, int width, int height);
 
@@ -71,6 +80,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     uint64_t m_framesDrawn = 0;
     bool m_drawnThisFrame = false;
+    bool m_showingImage = false; // the frame holds a presented picture, not the scene
 };
 
 } // namespace engine

@@ -110,4 +110,60 @@ TEST(Compositor, ScaledPicturesAreCachedPerSizeAndVersion) {
     EXPECT_EQ((p >> 16) & 0xff, p >> 24);
 }
 
+TEST(Compositor, StretchMatchesBilinearOverInsideTheClip) {
+    std::mt19937 rng(11);
+    struct Case {
+        int w, h;              // source
+        engine::PixelRect dst; // partly outside the 24 × 14 target in some cases
+    };
+    const Case cases[] = {
+        {4, 2, {0, 3, 24, 8}}, {7, 5, {-3, -2, 20, 12}}, {16, 9, {2, 1, 12, 7}}, {3, 3, {20, 10, 9, 9}}};
+    for (const Case& c : cases) {
+        const int W = 24, H = 14;
+        std::vector<uint32_t> frame(size_t(W) * H);
+        for (auto& p : frame)
+            p = 0xff000000u | (rng() & 0xffffffu);
+        auto before = frame;
+        PremulImage img = RandomImage(c.w, c.h, rng);
+        Compositor comp;
+        comp.SetTarget(frame.data(), W, H, W * 4);
+        comp.SetClip({1, 1, W - 2, H - 2});
+        comp.Stretch(img, c.dst);
+        auto at = [&](int x, int y, int k) {
+            return float((img.px[size_t(y) * size_t(img.w) + size_t(x)] >> (8 * k)) & 0xff) / 255.f;
+        };
+        int worst = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                uint32_t d = before[size_t(y) * W + size_t(x)], got = frame[size_t(y) * W + size_t(x)];
+                uint32_t want = d;
+                bool inClip = x >= 1 && y >= 1 && x < W - 1 && y < H - 1;
+                bool inDst = x >= c.dst.x && y >= c.dst.y && x < c.dst.x + c.dst.w && y < c.dst.y + c.dst.h;
+                if (inClip && inDst) {
+                    // Pixel centres aligned, edges clamped.
+                    float sx = std::clamp((float(x - c.dst.x) + 0.5f) * float(c.w) / float(c.dst.w) - 0.5f,
+                                          0.f, float(c.w - 1));
+                    float sy = std::clamp((float(y - c.dst.y) + 0.5f) * float(c.h) / float(c.dst.h) - 0.5f,
+                                          0.f, float(c.h - 1));
+                    int x0 = int(sx), y0 = int(sy), x1 = std::min(c.w - 1, x0 + 1),
+                        y1 = std::min(c.h - 1, y0 + 1);
+                    float u = sx - float(x0), v = sy - float(y0);
+                    float s[4];
+                    for (int k = 0; k < 4; ++k)
+                        s[k] = (at(x0, y0, k) * (1 - u) + at(x1, y0, k) * u) * (1 - v) +
+                               (at(x0, y1, k) * (1 - u) + at(x1, y1, k) * u) * v;
+                    want = 0xff000000u;
+                    for (int k = 0; k < 3; ++k) {
+                        float dc = float((d >> (8 * k)) & 0xff) / 255.f;
+                        want |= uint32_t(std::lround(std::clamp(s[k] + dc * (1 - s[3]), 0.f, 1.f) * 255))
+                                << (8 * k);
+                    }
+                }
+                for (int k = 0; k < 32; k += 8)
+                    worst = std::max(worst, std::abs(int((got >> k) & 0xff) - int((want >> k) & 0xff)));
+            }
+        EXPECT_LE(worst, 3) << c.w << "x" << c.h << " to " << c.dst.w << "x" << c.dst.h;
+    }
+}
+
 } // namespace

@@ -1,7 +1,9 @@
-// The frame: drawn every frame or on demand, screenshots, the screen size, uploads.
+// The frame: drawn every frame or on demand, screenshots, the screen size, uploads, movie frames.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/video/MoviePlayer.h"
 
 namespace {
 
@@ -91,6 +94,100 @@ TEST_F(RenderSystemTest, SortingLayersAreOrderedBackToFront) {
     EXPECT_LT(rs.SortingLayerIndex("Sky"), rs.SortingLayerIndex("Default"));
     EXPECT_LT(rs.SortingLayerIndex("Player"), rs.SortingLayerIndex("UI"));
     EXPECT_EQ(rs.SortingLayerIndex("Nope"), rs.SortingLayerIndex("Default"));
+}
+
+/// A movie frame of 4 × 2 RGBA pixels: the left half red, the right half green; shown fitted
+/// (100 × 50) in the middle of a 100 × 100 screen, blue above and below.
+class MovieFrameTest : public RenderSystemTest {
+protected:
+    void SetUp() override {
+        RenderSystemTest::SetUp();
+        e.screen().width = 100;
+        e.screen().height = 100;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                pixels.insert(pixels.end(), {uint8_t(x < 2 ? 255 : 0), uint8_t(x < 2 ? 0 : 255), 0, 255});
+    }
+    void Present() {
+        ASSERT_TRUE(engine::MoviePlayer::host().present);
+        engine::MoviePlayer::host().present(pixels.data(), 4, 2, kBlue, engine::MovieScalingMode::AspectFit);
+    }
+    static void ExpectMoviePicture(const engine::Texture2D& f) {
+        struct Case {
+            int x, y; // from the bottom-left
+            engine::Color want;
+        };
+        const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+        const Case cases[] = {{10, 50, red},   {90, 50, green}, {10, 25, red},  {10, 24, kBlue},
+                              {90, 74, green}, {90, 75, kBlue}, {50, 5, kBlue}, {50, 95, kBlue},
+                              {0, 40, red},    {99, 60, green}};
+        ASSERT_EQ(f.width(), 100);
+        ASSERT_EQ(f.height(), 100);
+        for (const Case& c : cases)
+            EXPECT_EQ(f.GetPixel(c.x, c.y), c.want) << c.x << "," << c.y;
+    }
+    static constexpr engine::Color kBlue{0, 0, 1, 1};
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(MovieFrameTest, AFrameDrawnOnDemandIsWhatScreenshotsSaveUntilTheNextStep) {
+    auto& rs = engine::RenderSystem::Install(e, {.drawEveryFrame = false});
+    Present();
+    ExpectMoviePicture(*rs.CaptureFrame());
+    auto file = std::filesystem::temp_directory_path() / "sd-render-test" / "movie.png";
+    std::filesystem::remove(file);
+    ASSERT_TRUE(rs.SaveScreenshot(file));
+    std::string error;
+    auto back = engine::Texture2D::LoadFile(file, error);
+    ASSERT_NE(back, nullptr) << error;
+    ExpectMoviePicture(*back);
+    EXPECT_EQ(rs.framesDrawn(), 0u);
+    e.StepFrames(1); // the engine runs again: the scene is back
+    EXPECT_EQ(rs.CaptureFrame()->GetPixel(50, 5), (engine::Color{0, 1, 0, 1}));
+}
+
+TEST_F(MovieFrameTest, AFrameReplacesTheSceneInTheWindowsPicture) {
+    auto& rs = engine::RenderSystem::Install(e);
+    e.StepFrames(1);
+    Present();
+    ASSERT_NE(rs.frameSurface(), nullptr);
+    ExpectMoviePicture(*rs.CaptureFrame());
+    e.StepFrames(1);
+    EXPECT_EQ(rs.CaptureFrame()->GetPixel(50, 5), (engine::Color{0, 1, 0, 1}));
+}
+
+TEST_F(MovieFrameTest, TheFullScreenMovieEndsOnItsLastFrameBetweenBands) {
+    auto& rs = engine::RenderSystem::Install(e, {.drawEveryFrame = false});
+    const engine::Color band{0.2f, 0.4f, 0.6f, 1};
+    auto r = engine::MoviePlayer::PlayFullScreen(STONEDELVER_TEST_DATA_DIR "/video/Video/tiny.webm", band,
+                                                 engine::MovieControlMode::Hidden,
+                                                 engine::MovieScalingMode::AspectFit);
+    ASSERT_EQ(r.end, engine::MovieEnd::Finished);
+    auto f = rs.CaptureFrame();
+    // 32 × 18 fitted to 100 × 56: rows 22 to 77 show the movie.
+    int picture = 0;
+    for (int y = 0; y < 100; ++y) {
+        bool inBand = y < 22 || y >= 78;
+        for (int x = 0; x < 100; x += 3) {
+            bool isBand = f->GetPixel(x, y) == band;
+            if (inBand) {
+                EXPECT_TRUE(isBand) << x << "," << y;
+            } else {
+                picture += !isBand;
+            }
+        }
+    }
+    EXPECT_GT(picture, 56 * 30); // most of the picture differs from the bands
+}
+
+TEST(MoviePresenter, BelongsToTheRenderSystemWhileItLives) {
+    engine::MoviePlayer::SetPresenter({});
+    {
+        engine::Engine e{engine::EngineConfig{}};
+        engine::RenderSystem::Install(e);
+        EXPECT_TRUE(engine::MoviePlayer::host().present);
+    }
+    EXPECT_FALSE(engine::MoviePlayer::host().present);
 }
 
 } // namespace
