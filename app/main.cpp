@@ -69,7 +69,10 @@ int main(int argc, char** argv) {
     engine::AudioSystem::Install(eng, opt.headless ? engine::AudioBackendKind::Silent : engine::AudioBackendKind::Device);
     engine::VideoClip::RegisterLoader(eng.resources());
     if (window) {
-        engine::MoviePlayer::SetEventPump([&] { return window->PumpEvents(eng); });
+        engine::MoviePlayer::SetEventPump([&] {
+            window->Present(render);
+            return window->PumpEvents(eng);
+        });
         engine::MoviePlayer::SetRealTime(true);
     }
 
