@@ -95,7 +95,7 @@ const MissionData* GameManager::GetMissionDataByType(MissionType mt) const {
     return FirstRow<MissionData>(missionDataList, [mt](const MissionData& r) { return r.missionType == mt; });
 }
 
-std::shared_ptr<engine::Sprite> GameManager::GetItemIcon(const ItemData& dataBase) const {
+std::shared_ptr<engine::Sprite> GameManager::GetItemIcon(const ItemData& dataBase) {
     switch (dataBase.itemType) {
     case ShopItemType::Weapon:
         return engine::Resources::Load<engine::Sprite>("Weapon/" + dataBase.imageName);

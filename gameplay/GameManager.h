@@ -80,7 +80,8 @@ public:
     const CaveData* GetCaveDataByLayer(int layer) const;
     const MissionData* GetMissionDataByType(MissionType mt) const;
     /// The icon "Weapon/<imageName>" or "Food/<imageName>"; nullptr for pets and missing art.
-    std::shared_ptr<engine::Sprite> GetItemIcon(const ItemData& dataBase) const;
+    /// Needs no manager, so the shop's entries load their icons through it too.
+    static std::shared_ptr<engine::Sprite> GetItemIcon(const ItemData& dataBase);
 
     // --- progress (each change is stored before returning) ---
     /// Restores progress from the store and equips the stored weapon and food.

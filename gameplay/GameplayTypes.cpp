@@ -19,6 +19,7 @@
 #include "gameplay/SpriteAnimation.h"
 #include "gameplay/TriggerCollision.h"
 #include "gameplay/TriggerCollisionExit.h"
+#include "gameplay/TriggerRelay.h"
 #include "shell/ChangeLanguagePanel.h"
 #include "shell/InfoPanel.h"
 #include "shell/Localization.h"
@@ -69,6 +70,7 @@ void RegisterGameTypes() {
     engine::TypeOf<SpriteAnimation>();
     engine::TypeOf<TriggerCollision>();
     engine::TypeOf<TriggerCollisionExit>();
+    engine::TypeOf<TriggerRelay>();
     engine::TypeOf<NightDayCtrl>();
     engine::TypeOf<NightDayItem>();
 

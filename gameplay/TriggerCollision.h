@@ -1,30 +1,12 @@
 #pragma once
-// A zone relay: fires its event when an object named `targetName` or `targetName2`
-// enters its trigger or begins a collision with it, at most `TriggerMaxCount` times in its life.
-// Collisions (not trigger contacts) also write the error-level line "collision2d ...".
-#include <climits>
-#include <string>
+// The entering zone relay: fires its event when an accepted object enters its trigger or
+// begins a collision with it (see TriggerRelay).
+#include "gameplay/TriggerRelay.h"
 
-#include "engine/core/Component.h"
-#include "engine/physics/IContactListener.h"
-#include "engine/core/Events.h"
-
-class TriggerCollision : public engine::Behaviour, public engine::IContactListener {
+class TriggerCollision : public TriggerRelay {
 public:
-    std::string targetName = "Player";
-    std::string targetName2 = "Player"; // a second accepted name
-    engine::VoidEvent m_voidEvent;
-    int TriggerMaxCount = INT_MAX;
-    int curTriggerCount = 0;
-
-    /// Fires the event unless it has fired TriggerMaxCount times already.
-    void OnTrigger();
-
     void OnCollisionEnter2D(engine::Collision2D& collision) override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
     static void Reflect(engine::TypeBuilder<TriggerCollision>& t);
-
-private:
-    void Check(const std::string& otherName);
 };

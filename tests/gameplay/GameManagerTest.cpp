@@ -21,6 +21,7 @@
 #include "gameplay/NPCDirection.h"
 #include "gameplay/PlayerController.h"
 #include "shell/Localization.h"
+#include "tests/support/GameSetUp.h"
 #include "ui/MainPanel.h"
 #include "ui/PlayPanel.h"
 
@@ -494,15 +495,7 @@ TEST_F(GameplayTest, ABlowInTheCaveZoneMakesOneImpactAndOneHurtAndNoneInEmptyAir
 }
 
 TEST_F(GameplayTest, AStrikeOnTheKingComplainsFlinchesAndChangesNoProgress) {
-    auto* loc = [] {
-        engine::GameObject* go = engine::GameObject::Create("Localization");
-        go->SetActive(false);
-        auto* l = go->AddComponent<Localization>();
-        l->languages = {EchoLanguage(DialogKeys())};
-        go->SetActive(true);
-        return l;
-    }();
-    Localization::SetInstance(loc);
+    testsupport::MakeLocalization({EchoLanguage(DialogKeys())});
     PlayPanel* panel = MakePanel<PlayPanel>("PlayPanel");
     engine::GameObject* bubbleObject = engine::GameObject::CreateUI("KingBubble");
     auto* bubble = bubbleObject->AddComponent<NPCDialog>();
@@ -548,12 +541,7 @@ TEST_F(GameplayTest, AStrikeOnTheKingComplainsFlinchesAndChangesNoProgress) {
 // NPC lines
 
 TEST_F(GameplayTest, NpcLinesAreLookedUpOnceInKeyOrderForTheThreeNpcs) {
-    engine::GameObject* go = engine::GameObject::Create("Localization");
-    go->SetActive(false);
-    auto* loc = go->AddComponent<Localization>();
-    loc->languages = {EchoLanguage(DialogKeys())};
-    go->SetActive(true);
-    Localization::SetInstance(loc);
+    Localization* loc = testsupport::MakeLocalization({EchoLanguage(DialogKeys())});
     GameManager* gm = StartManager();
 
     ASSERT_EQ(gm->npcDialogDic.size(), 3u);
@@ -578,12 +566,7 @@ TEST_F(GameplayTest, NpcLinesAreLookedUpOnceInKeyOrderForTheThreeNpcs) {
 }
 
 TEST_F(GameplayTest, ARandomLineIsOneOfThatNpcsLinesAndEmptyForOtherTypes) {
-    engine::GameObject* go = engine::GameObject::Create("Localization");
-    go->SetActive(false);
-    auto* loc = go->AddComponent<Localization>();
-    loc->languages = {EchoLanguage(DialogKeys())};
-    go->SetActive(true);
-    Localization::SetInstance(loc);
+    testsupport::MakeLocalization({EchoLanguage(DialogKeys())});
     GameManager* gm = StartManager();
 
     const auto& king = gm->npcDialogDic.at(PlayerActionType::King);

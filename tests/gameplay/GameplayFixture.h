@@ -3,18 +3,13 @@
 // system, the tween facility and the sprite loaders; resources come from tests/data/gameplay
 // (a few icons and short sounds). Small tables of items and missions for the game manager.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,30 +17,17 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/tween/TweenSystem.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/GameplayTypes.h"
-#include "shell/SoundManager.h"
+#include "tests/support/GameSetUp.h"
+#include "tests/support/TempDataDir.h"
 
 namespace gameplaytest {
 
 /// A data directory of its own, removed with the test.
-class DataDir {
-public:
-    DataDir() {
-        static int n = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("stonedelver-gameplay-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~DataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
+struct DataDir : testsupport::TempDataDir {
+    DataDir()
+        : TempDataDir("gameplay") {}
 };
 
 inline ItemData Item(int id, ShopItemType type, int price, std::vector<ItemEffectData> effects,
@@ -144,10 +126,7 @@ protected:
                                       .dataDir = dataDir.path,
                                       .seed = 7}) {
         engine::Log::SetConsole(false);
-        RegisterGameTypes();
-        engine::AudioSystem::Install(engine, engine::AudioBackendKind::Silent);
-        engine::TweenSystem::Install(engine);
-        engine::RenderSystem::RegisterLoaders(engine.resources());
+        testsupport::InstallGameServices(engine);
         engine.scenes().CreateScene("game");
     }
     ~GameplayTest() override { engine::Log::SetConsole(true); }
@@ -168,26 +147,15 @@ protected:
     /// A manager with the test tables (changed by `fill`), created and started like the
     /// scene's: fields first, then created, then one frame for its start.
     GameManager* StartManager(const std::function<void(GameManager&)>& fill = {}) {
-        engine::GameObject* go = engine::GameObject::Create("GameManager");
-        go->SetActive(false);
-        GameManager* gm = go->AddComponent<GameManager>();
-        gm->itemDataList = TestItems();
-        gm->missionDataList = TestMissions();
-        if (fill) fill(*gm);
-        GameManager::SetInstance(gm);
-        go->SetActive(true);
-        engine.StepFrames(1);
-        return gm;
+        return testsupport::StartGameManager(engine, [&](GameManager& gm) {
+            gm.itemDataList = TestItems();
+            gm.missionDataList = TestMissions();
+            if (fill) fill(gm);
+        });
     }
 
     /// Names of the clips the effect channels are playing, in channel order.
-    std::vector<std::string> PlayingEffects() {
-        std::vector<std::string> out;
-        for (auto& ref : SoundManager::Instance()->audioChannels)
-            if (engine::AudioSource* ch = ref.Get(); ch && ch->isPlaying())
-                out.push_back(ch->clip ? ch->clip->name() : "");
-        return out;
-    }
+    std::vector<std::string> PlayingEffects() { return testsupport::PlayingEffects(); }
 
     DataDir dataDir;
     engine::Engine engine;

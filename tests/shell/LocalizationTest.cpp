@@ -1,9 +1,7 @@
 // Localization: the start-up language, the language file format, formatting, and the
 // menu's language switch.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,26 +17,12 @@
 #include "gameplay/GameplayTypes.h"
 #include "shell/ChangeLanguagePanel.h"
 #include "shell/Localization.h"
+#include "tests/support/GameSetUp.h"
+#include "tests/support/TempDataDir.h"
 
 using engine::SystemLanguage;
 
 namespace {
-
-class DataDir {
-public:
-    DataDir() {
-        static int n = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("stonedelver-shell-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~DataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 std::shared_ptr<engine::TextAsset> File(const std::string& name, std::string text) {
     auto f = std::make_shared<engine::TextAsset>();
@@ -59,17 +43,25 @@ struct World {
     ~World() { engine::Log::SetConsole(true); }
 
     /// A Localization with the two files, created the way a scene creates it.
-    Localization* Make() {
-        engine::GameObject* go = engine::GameObject::Create("Localization");
-        go->SetActive(false);
-        auto* loc = go->AddComponent<Localization>();
-        loc->languages = {chinese, english};
-        go->SetActive(true);
-        Localization::SetInstance(loc);
-        return loc;
+    Localization* Make() { return testsupport::MakeLocalization({chinese, english}); }
+
+    /// The Localization and the menu's language button over Chinese and English, as the
+    /// scene holds them, started by one frame; `raised` counts the language-change event.
+    ChangeLanguagePanel* MakeLanguagePanel(bool changeNow, int& raised) {
+        Make();
+        engine::GameObject* go = engine::GameObject::CreateUI("Language");
+        auto* panel = go->AddComponent<ChangeLanguagePanel>();
+        panel->languageBtn = go->AddComponent<engine::Button>();
+        panel->languageNameText =
+            engine::GameObject::CreateUI("Name", go->transform())->AddComponent<engine::Text>();
+        panel->languageList = {SystemLanguage::Chinese, SystemLanguage::English};
+        panel->changeNow = changeNow;
+        panel->languageChangeEvent.AddListener([&raised] { ++raised; });
+        engine.StepFrames(1);
+        return panel;
     }
 
-    DataDir dir;
+    testsupport::TempDataDir dir{"shell"};
     engine::Engine engine;
     std::shared_ptr<engine::TextAsset> chinese = File("Chinese", "title = 深岩\n");
     std::shared_ptr<engine::TextAsset> english = File("English", "title = Deep\n");
@@ -171,17 +163,8 @@ TEST(LocalizationTest, ShownNamesAndFileNamesOfTheTwoLanguages) {
 
 TEST(LocalizationTest, TheLanguageButtonCyclesStoresLoadsAndTellsTheListeners) {
     World w(SystemLanguage::English);
-    w.Make();
-    engine::GameObject* go = engine::GameObject::CreateUI("Language");
-    auto* panel = go->AddComponent<ChangeLanguagePanel>();
-    panel->languageBtn = go->AddComponent<engine::Button>();
-    panel->languageNameText =
-        engine::GameObject::CreateUI("Name", go->transform())->AddComponent<engine::Text>();
-    panel->languageList = {SystemLanguage::Chinese, SystemLanguage::English};
-    panel->changeNow = true;
     int raised = 0;
-    panel->languageChangeEvent.AddListener([&] { ++raised; });
-    w.engine.StepFrames(1);
+    ChangeLanguagePanel* panel = w.MakeLanguagePanel(true, raised);
     EXPECT_EQ(panel->languageNameText->text, "English");
 
     panel->languageBtn->Press();
@@ -200,16 +183,8 @@ TEST(LocalizationTest, TheLanguageButtonCyclesStoresLoadsAndTellsTheListeners) {
 
 TEST(LocalizationTest, WithoutChangeNowATapOnlyStepsThroughTheList) {
     World w(SystemLanguage::English);
-    w.Make();
-    engine::GameObject* go = engine::GameObject::CreateUI("Language");
-    auto* panel = go->AddComponent<ChangeLanguagePanel>();
-    panel->languageBtn = go->AddComponent<engine::Button>();
-    panel->languageNameText =
-        engine::GameObject::CreateUI("Name", go->transform())->AddComponent<engine::Text>();
-    panel->languageList = {SystemLanguage::Chinese, SystemLanguage::English};
     int raised = 0;
-    panel->languageChangeEvent.AddListener([&] { ++raised; });
-    w.engine.StepFrames(1);
+    ChangeLanguagePanel* panel = w.MakeLanguagePanel(false, raised);
     EXPECT_EQ(panel->languageNameText->text, "English"); // the list entry at the language in force
 
     panel->languageBtn->Press();

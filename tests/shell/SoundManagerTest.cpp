@@ -1,10 +1,8 @@
 // SoundManager: channels, the stored switches, first-free channel choice, pitch and clips,
 // survival across scene loads. Real clips from resources/Sound on the silent audio system.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,24 +19,9 @@
 #include "gameplay/GameplayTypes.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundType.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
-
-class DataDir {
-public:
-    DataDir() {
-        static int n = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("stonedelver-sound-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~DataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 std::string Name(SoundType s) {
     return std::string(engine::EnumName(s));
@@ -92,7 +75,7 @@ protected:
 
     engine::SettingsStore& store() { return *engine.settings(); }
 
-    DataDir dir;
+    testsupport::TempDataDir dir{"sound"};
     engine::Engine engine;
 };
 

@@ -4,9 +4,7 @@
 // tests/data/ui (message templates, a few sounds and icons). Helpers build a root canvas with
 // the panel manager, interface elements, panels and a started game manager.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,15 +12,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SettingsStore.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -33,30 +28,14 @@
 #include "engine/ui/UiTypes.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/GameplayTypes.h"
 #include "shell/Localization.h"
 #include "shell/SoundManager.h"
+#include "tests/support/GameSetUp.h"
+#include "tests/support/TempDataDir.h"
 #include "ui/BasePanelUI.h"
 #include "ui/UIManager.h"
 
 namespace paneltest {
-
-/// A data directory of its own, removed with the test.
-class DataDir {
-public:
-    DataDir() {
-        static int n = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("stonedelver-ui-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~DataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 inline ItemData Item(int id, ShopItemType type, int price, std::string imageName = {}) {
     ItemData d;
@@ -95,10 +74,7 @@ protected:
         engine::Log::SetConsole(false);
         engine::RegisterUiTypes();
         engine::RegisterTweenTypes();
-        RegisterGameTypes();
-        engine::AudioSystem::Install(engine, engine::AudioBackendKind::Silent);
-        engine::TweenSystem::Install(engine);
-        engine::RenderSystem::RegisterLoaders(engine.resources());
+        testsupport::InstallGameServices(engine);
         engine.AddSystem(std::make_unique<engine::EventSystem>(engine));
         engine.scenes().CreateScene("game");
     }
@@ -156,14 +132,9 @@ protected:
             f->text = text;
             return f;
         };
-        engine::GameObject* go = engine::GameObject::Create("Localization");
-        go->SetActive(false);
-        auto* loc = go->AddComponent<Localization>();
-        loc->languages = {file("English", english)};
-        if (!chinese.empty()) loc->languages.push_back(file("Chinese", chinese));
-        go->SetActive(true);
-        Localization::SetInstance(loc);
-        return loc;
+        std::vector<std::shared_ptr<engine::TextAsset>> languages = {file("English", english)};
+        if (!chinese.empty()) languages.push_back(file("Chinese", chinese));
+        return testsupport::MakeLocalization(std::move(languages));
     }
 
     SoundManager* MakeSoundManager() {
@@ -176,15 +147,10 @@ protected:
     /// A game manager with the test items (changed by `fill`), created like the scene's and
     /// started by one frame.
     GameManager* StartManager(const std::function<void(GameManager&)>& fill = {}) {
-        engine::GameObject* go = engine::GameObject::Create("GameManager");
-        go->SetActive(false);
-        GameManager* gm = go->AddComponent<GameManager>();
-        gm->itemDataList = TestItems();
-        if (fill) fill(*gm);
-        GameManager::SetInstance(gm);
-        go->SetActive(true);
-        engine.StepFrames(1);
-        return gm;
+        return testsupport::StartGameManager(engine, [&](GameManager& gm) {
+            gm.itemDataList = TestItems();
+            if (fill) fill(gm);
+        });
     }
 
     /// The effect channels that are playing, in channel order.
@@ -211,7 +177,7 @@ protected:
         return {float(engine.config().screenWidth) / 2, float(engine.config().screenHeight) / 2};
     }
 
-    DataDir dataDir;
+    testsupport::TempDataDir dataDir{"ui"};
     engine::Engine engine;
     engine::Canvas* canvas = nullptr;
 };

@@ -1,7 +1,6 @@
 // Screen fitting: background pictures covering the canvas, the canvas scaler's match by
 // aspect ratio, image shadows following their image, and screenshot files and numbers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -22,6 +21,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "gameplay/GameplayTypes.h"
+#include "tests/support/TempDataDir.h"
 #include "ui/BackgroundFitter.h"
 #include "ui/ScreenShot.h"
 #include "ui/UGuiImageShadow.h"
@@ -32,22 +32,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-class DataDir {
-public:
-    DataDir() {
-        static int n = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("stonedelver-fit-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~DataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 std::shared_ptr<engine::Sprite> Picture(float w, float h) {
     auto s = std::make_shared<engine::Sprite>();
@@ -131,7 +115,7 @@ protected:
         return fitter;
     }
 
-    DataDir dir;
+    testsupport::TempDataDir dir{"fit"};
     std::unique_ptr<engine::Engine> eng;
 };
 
@@ -250,8 +234,11 @@ TEST_F(ScreenFittingTest, TheCanvasMatchesHeightOrWidthByTheScreensAspect) {
         engine::Canvas::ForceUpdateCanvases();
         EXPECT_FLOAT_EQ(fit->CanvasWidth(), Rect(root)->sizeDelta.x);
         EXPECT_FLOAT_EQ(fit->CanvasHeight(), Rect(root)->sizeDelta.y);
-        if (c.match == 1) EXPECT_NEAR(fit->CanvasHeight(), scaler->referenceResolution.y, 0.01);
-        if (c.match == 0) EXPECT_NEAR(fit->CanvasWidth(), scaler->referenceResolution.x, 0.01);
+        if (c.match == 1) {
+            EXPECT_NEAR(fit->CanvasHeight(), scaler->referenceResolution.y, 0.01);
+        } else if (c.match == 0) {
+            EXPECT_NEAR(fit->CanvasWidth(), scaler->referenceResolution.x, 0.01);
+        }
     }
 }
 

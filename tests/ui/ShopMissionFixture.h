@@ -4,16 +4,12 @@
 // sounds, Chinese texts); a root canvas with the panel manager and a live tip; builders for
 // the shop and the mission list as a scene would hold them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,9 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Transform.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -31,9 +25,10 @@
 #include "engine/ui/Text.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/GameplayTypes.h"
 #include "shell/Localization.h"
 #include "shell/SoundManager.h"
+#include "tests/support/GameSetUp.h"
+#include "tests/support/TempDataDir.h"
 #include "ui/MessageTipUI.h"
 #include "ui/MissionPanel.h"
 #include "ui/MissionPanelItem.h"
@@ -43,22 +38,6 @@
 #include "ui/UIManager.h"
 
 namespace shoptest {
-
-class DataDir {
-public:
-    DataDir() {
-        static int n = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("stonedelver-shop-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~DataDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
 
 using E = ShopItemEffectType;
 
@@ -112,12 +91,10 @@ protected:
         : engine(engine::EngineConfig{
               .dataDir = dataDir.path, .seed = 5, .language = engine::SystemLanguage::Chinese}) {
         engine::Log::SetConsole(false);
-        RegisterGameTypes();
-        engine::AudioSystem::Install(engine, engine::AudioBackendKind::Silent);
-        engine::TweenSystem::Install(engine);
-        engine::RenderSystem::RegisterLoaders(engine.resources());
+        testsupport::InstallGameServices(engine);
         engine.scenes().CreateScene("game");
-        MakeLocalization();
+        testsupport::MakeLocalization({engine::Resources::Load<engine::TextAsset>("Language/Chinese"),
+                                       engine::Resources::Load<engine::TextAsset>("Language/English")});
         MakeUi();
     }
     ~ShopMissionTest() override {
@@ -140,16 +117,6 @@ protected:
         return UI(name, parent)->AddComponent<T>();
     }
 
-    void MakeLocalization() {
-        engine::GameObject* go = engine::GameObject::Create("Localization");
-        go->SetActive(false);
-        auto* loc = go->AddComponent<Localization>();
-        loc->languages = {engine::Resources::Load<engine::TextAsset>("Language/Chinese"),
-                          engine::Resources::Load<engine::TextAsset>("Language/English")};
-        Localization::SetInstance(loc);
-        go->SetActive(true);
-    }
-
     /// The root canvas with the panel manager, and the tip registered as the manager would.
     void MakeUi() {
         engine::GameObject* root = UI("UIRootCanvas", nullptr);
@@ -169,24 +136,20 @@ protected:
         ui->AddPanel("MessageTipUI", tip);
     }
 
-    /// A manager with `items` and `missions`, created and started like the scene's; the
-    /// store may be filled first through `before`.
+    /// A manager with `items` and `missions` and the shop and mission panels made so far,
+    /// created and started like the scene's.
     GameManager* StartManager(std::vector<ItemData> items = ShopItems(),
                               std::vector<MissionData> missions = Missions()) {
-        engine::GameObject* go = engine::GameObject::Create("GameManager");
-        go->SetActive(false);
-        gm = go->AddComponent<GameManager>();
-        gm->itemDataList = std::move(items);
-        gm->missionDataList = std::move(missions);
-        gm->canBuyColor = kCanBuy;
-        gm->cantBuyColor = kCantBuy;
-        gm->playPanel = MakePlayPanel();
-        gm->shopPanel = shop;
-        gm->missionPanel = missionPanel;
-        GameManager::SetInstance(gm);
-        go->SetActive(true);
-        engine.StepFrames(1);
-        return gm;
+        return testsupport::StartGameManager(engine, [&](GameManager& m) {
+            gm = &m;
+            m.itemDataList = std::move(items);
+            m.missionDataList = std::move(missions);
+            m.canBuyColor = kCanBuy;
+            m.cantBuyColor = kCantBuy;
+            m.playPanel = MakePlayPanel();
+            m.shopPanel = shop;
+            m.missionPanel = missionPanel;
+        });
     }
 
     /// The play screen's food box, which equipping a food shows.
@@ -265,13 +228,7 @@ protected:
     }
 
     /// Names of the clips the effect channels are playing, in channel order.
-    std::vector<std::string> PlayingEffects() {
-        std::vector<std::string> out;
-        for (auto& ref : SoundManager::Instance()->audioChannels)
-            if (engine::AudioSource* ch = ref.Get(); ch && ch->isPlaying())
-                out.push_back(ch->clip ? ch->clip->name() : "");
-        return out;
-    }
+    std::vector<std::string> PlayingEffects() { return testsupport::PlayingEffects(); }
     void StopEffects() {
         for (auto& ref : SoundManager::Instance()->audioChannels)
             if (engine::AudioSource* ch = ref.Get()) ch->Stop();
@@ -282,7 +239,7 @@ protected:
 
     static inline const engine::Color kNoGet{0.4f, 0.4f, 0.4f, 1};
 
-    DataDir dataDir;
+    testsupport::TempDataDir dataDir{"shop"};
     engine::Engine engine;
     UIManager* ui = nullptr;
     MessageTipUI* tip = nullptr;

@@ -66,7 +66,7 @@ TEST_F(AudioClipTest, GeneratedFilesReportLengthRateAndChannels) {
 }
 
 TEST_F(AudioClipTest, HandWrittenHeadersGiveTheirSampleCounts) {
-    audiotest::TempDir dir;
+    testsupport::TempDataDir dir{"audio"};
     const std::string list = "LIST" + Le(5, 4) + "INFOx" + std::string(1, '\0'); // odd size: padded
     struct Case {
         std::string bytes;
@@ -99,7 +99,7 @@ TEST_F(AudioClipTest, HandWrittenHeadersGiveTheirSampleCounts) {
 }
 
 TEST_F(AudioClipTest, DamagedFilesAreRefusedWithTheFileNamed) {
-    audiotest::TempDir dir;
+    testsupport::TempDataDir dir{"audio"};
     const std::string wav = Wav(8000, 1, 100);
     struct Case {
         const char* name;

@@ -96,7 +96,7 @@ TEST_F(AudioDeviceTest, OggAndPitchedSoundsEndOnTheirOwn) {
 }
 
 TEST_F(AudioDeviceTest, UndecodableClipIsLoggedOnceAndPlaysNothing) {
-    audiotest::TempDir dir;
+    testsupport::TempDataDir dir{"audio"};
     // A Vorbis identification page and nothing else: the header reads, the sound does not.
     std::string page = std::string("OggS\0\2", 6) + std::string(20, '\0') + std::string(1, '\1') +
                        std::string(1, char(30)) + std::string("\x01vorbis", 7) + std::string(4, '\0') +

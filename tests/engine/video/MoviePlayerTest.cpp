@@ -95,7 +95,7 @@ TEST_F(MoviePlayerTest, ClosingTheWindowStopsTheMovieAndAsksToQuit) {
 }
 
 TEST_F(MoviePlayerTest, UnplayableMovieReturnsAtOnceWithOneLogLine) {
-    videotest::TempDir dir;
+    testsupport::TempDataDir dir{"video"};
     const std::string broken = dir.Write("broken.mp4", "garbage, not a movie").string();
     for (const std::string& path : {std::string("Video/absent.webm"), broken}) {
         SCOPED_TRACE(path);

@@ -49,7 +49,7 @@ TEST_F(VideoDecoderTest, DecodesEveryFrameOfTheGeneratedClips) {
 }
 
 TEST_F(VideoDecoderTest, BadFilesFailWithoutCrashing) {
-    videotest::TempDir dir;
+    testsupport::TempDataDir dir{"video"};
     const std::string webm = videotest::ReadBytes(videotest::DataDir() / "Video/tiny.webm");
     enum class Expect { Refused, Either, SomeFrames };
     struct Case {

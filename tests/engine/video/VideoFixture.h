@@ -14,29 +14,13 @@
 #include "engine/core/Scene.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoTypes.h"
+#include "tests/support/TempDataDir.h"
 
 namespace videotest {
 
 inline std::filesystem::path DataDir() {
     return std::filesystem::path(STONEDELVER_TEST_DATA_DIR) / "video";
 }
-
-/// A fresh folder under the system's temporary directory, removed with the object.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("stonedelver-video-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path / name, std::ios::binary) << bytes;
-        return path / name;
-    }
-};
 
 inline std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

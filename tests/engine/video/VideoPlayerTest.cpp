@@ -73,7 +73,7 @@ TEST_F(VideoPlayerTest, LoopingPlayerEndsEachPassAndGoesOn) {
 }
 
 TEST_F(VideoPlayerTest, MissingOrBrokenFileEndsAtOnceWithOneLogLine) {
-    videotest::TempDir dir;
+    testsupport::TempDataDir dir{"video"};
     const std::string broken = dir.Write("broken.webm", "not a video").string();
     for (const std::string& url : {std::string("Video/nothing-here.webm"), broken}) {
         SCOPED_TRACE(url);
