@@ -1,5 +1,6 @@
 #pragma once
 // The main menu's information panel: links to the privacy policy and the user agreement.
+// Shown and hidden by activating its root; it keeps no state.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -14,5 +15,15 @@ public:
     engine::Ref<engine::Button> yongHuBtn;  // user agreement
     engine::Ref<engine::Button> closeBtn;
 
+    /// Wires the three buttons (each click sounds BtnClick1 first); they stay wired.
+    void Start() override;
+    /// Activates uiRoot.
+    void Show();
+
     static void Reflect(engine::TypeBuilder<InfoPanel>& t);
+
+private:
+    void OnPrivacyBtnClick();
+    void OnUserAgreementBtnClick();
+    void OnCloseBtnClick();
 };

@@ -38,8 +38,7 @@ void MainPanel::BtnEvent() {
     if (engine::Button* info = infoBtn.Get())
         info->onClick.AddListener([] {
             PlayClickSound();
-            if (InfoPanel* panel = GameManager::Instance()->infoPanel.Get())
-                if (engine::GameObject* root = panel->uiRoot.Get()) root->SetActive(true);
+            if (InfoPanel* panel = GameManager::Instance()->infoPanel.Get()) panel->Show();
         });
 }
 

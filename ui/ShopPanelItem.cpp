@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ResourceCache.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -81,15 +80,7 @@ void ShopPanelItem::Init(ItemData itemD) {
 }
 
 std::shared_ptr<engine::Sprite> ShopPanelItem::GetIcon() const {
-    switch (dataBase.itemType) {
-    case ShopItemType::Weapon:
-        return engine::Resources::Load<engine::Sprite>("Weapon/" + dataBase.imageName);
-    case ShopItemType::Food:
-        return engine::Resources::Load<engine::Sprite>("Food/" + dataBase.imageName);
-    case ShopItemType::Pet:
-        break;
-    }
-    return nullptr;
+    return GameManager::GetItemIcon(dataBase);
 }
 
 void ShopPanelItem::SelectItem(bool isSelect) {
