@@ -128,10 +128,10 @@ void Localization::LoadTable(const engine::TextAsset& file) {
         size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         std::string key(Trim(line.substr(0, eq)));
-        auto [it, added] = curLanguageDic.emplace(key, UnescapeLineBreaks(Trim(line.substr(eq + 1))));
+        auto [it, added] = curLanguageDic.insert_or_assign(key, UnescapeLineBreaks(Trim(line.substr(eq + 1))));
         if (!added)
             engine::Log::Warning(
-                fmt::format("language file \"{}\" line {}: key \"{}\" appears again; the first text is kept",
+                fmt::format("language file \"{}\" line {}: key \"{}\" appears again; the later text wins",
                             file.path(), lineNumber, key));
     }
 }

@@ -116,13 +116,13 @@ TEST(LocalizationTest, LanguageFileLinesAreSplitAtTheFirstEqualsSignAndTrimmed) 
     EXPECT_EQ(loc->GetString("missing"), "");
 }
 
-TEST(LocalizationTest, AKeyTwiceKeepsTheFirstTextAndSaysWhere) {
+TEST(LocalizationTest, AKeyTwiceKeepsTheLaterTextAndSaysWhere) {
     World w(SystemLanguage::English);
     w.english->text = "k = one\nk = two\n";
     engine::LogCapture log;
     Localization* loc = w.Make();
-    EXPECT_EQ(loc->GetString("k"), "one");
-    EXPECT_TRUE(log.Contains("\"Language/English\" line 2: key \"k\" appears again"));
+    EXPECT_EQ(loc->GetString("k"), "two");
+    EXPECT_TRUE(log.Contains("\"Language/English\" line 2: key \"k\" appears again; the later text wins"));
 }
 
 TEST(LocalizationTest, TheLanguageInForceIsNotReloadedAndAMissingFileKeepsTheTable) {
