@@ -1,4 +1,4 @@
-// Every module's types, registered once at start-up.
+// Every module's types, registered once at start-up (the program, benchmarks and tools call it).
 #include "engine/anim/AnimRegistration.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistration.h"

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of the program:
+#   tools/measure-startup.sh [RUNS]          (default 11 runs per figure)
+# 1. process start to the end of the first frame of the main menu (`--frames 1`; the time
+#    includes the process's exit, so it is an upper bound), headless and in a window under
+#    Xvfb: the median and the range of RUNS runs, wall time in ms, and the peak RSS;
+# 2. peak RSS in play, headless: a driver script taps play, keeps 300 pieces of ore alive
+#    for about 35 s of game time (the cave's OnFall called whenever fewer are alive) and
+#    checks the count.
+# The program is build/app/stonedelver, or $STONEDELVER. Needs /usr/bin/time (package time)
+# and, for the window figures, xvfb-run (package xvfb); without xvfb-run those are skipped.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+bin=${STONEDELVER:-$root/build/app/stonedelver}
+case $bin in /*) ;; *) bin=$(pwd)/$bin ;; esac
+runs=${1:-11}
+
+if [[ ! -x $bin ]]; then
+    echo "measure-startup: no program at $bin (build it, or set STONEDELVER)" >&2
+    exit 2
+fi
+if [[ ! -x /usr/bin/time ]]; then
+    echo "measure-startup: /usr/bin/time is missing (scripts/install-deps installs it)" >&2
+    exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One timed run of the program: prints "WALL_MS PEAK_KB"; stops the script when it fails
+# (exit code 1, failed expects, is let through when $allow_failed_expects is 1).
+allow_failed_expects=0
+timed_run() {
+    local start end status=0
+    start=$EPOCHREALTIME
+    /usr/bin/time -f "%M" -o "$work/time.out" "$@" >"$work/run.out" 2>"$work/run.err" || status=$?
+    if ((status != 0)) && ! ((status == 1 && allow_failed_expects == 1)); then
+        echo "measure-startup: the run failed: $*" >&2
+        tail -n 20 "$work/run.err" >&2
+        exit 1
+    fi
+    end=$EPOCHREALTIME
+    awk -v s="$start" -v e="$end" -v kb="$(tail -n 1 "$work/time.out")" \
+        'BEGIN { printf "%.1f %d\n", (e - s) * 1000, kb }'
+}
+
+# RUNS runs of a command line: prints "label: median M ms (min … max), peak RSS K MB".
+startup_figure() {
+    local label=$1
+    shift
+    local i
+    : >"$work/samples"
+    for ((i = 0; i < runs; ++i)); do timed_run "$@" >>"$work/samples"; done
+    sort -n -k1,1 "$work/samples" | awk -v label="$label" '
+        { ms[NR] = $1; if ($2 > kb) kb = $2 }
+        END {
+            med = NR % 2 ? ms[(NR + 1) / 2] : (ms[NR / 2] + ms[NR / 2 + 1]) / 2
+            printf "%-34s median %6.1f ms (%.1f … %.1f, %d runs), peak RSS %.1f MB\n",
+                   label, med, ms[1], ms[NR], NR, kb / 1024
+        }'
+}
+
+# The same data directory for every run: a usual start, not the first one.
+data=$work/data
+mkdir -p "$data"
+common=(--seed 1 --data-dir "$data")
+env -u DISPLAY "$bin" --headless --frames 1 "${common[@]}" >/dev/null 2>&1 || true
+
+# Inside xvfb-run (the script calls itself): the window figure only.
+if [[ ${MEASURE_STARTUP_IN_XVFB:-} == 1 ]]; then
+    startup_figure "window (Xvfb, software)" "$bin" --frames 1 "${common[@]}"
+    exit 0
+fi
+
+echo "start to the first menu frame (--frames 1, exit included):"
+startup_figure "headless" env -u DISPLAY "$bin" --headless --frames 1 "${common[@]}"
+if command -v xvfb-run >/dev/null; then
+    # One X server for all the window runs; the window is the program's default 1334 × 750.
+    MEASURE_STARTUP_IN_XVFB=1 STONEDELVER=$bin xvfb-run -a -s "-screen 0 1334x750x24" "$0" "$runs"
+else
+    echo "window (Xvfb): skipped, xvfb-run is not installed"
+fi
+
+# Peak memory in play: a ramp of one fall (3 pieces) every other frame for 200 frames, then a
+# fall whenever fewer than 300 are alive, for about 30 s of game time; ages stay spread (a
+# piece lives 7-9 s). The knight stands at the cave's face, his body out of the physics world,
+# so that nothing is collected.
+script=$work/play.script
+{
+    echo "until GameManager.gameObject.activeInHierarchy == true 15"
+    echo "frames 2"
+    echo "tap /Canvas/MainPanel/Root/PlayBtn"
+    echo "frames 2"
+    echo "expect /GamePlay.activeSelf == true"
+    echo "set /GamePlay/Player:Rigidbody2D.simulated false"
+    echo "set /GamePlay/Player.transform.position [13.8, 0.02, 0]"
+    echo "call /GamePlay/Cave:MineCave SetMaxLayer"
+    for ((i = 0; i < 100; ++i)); do
+        echo "call /GamePlay/Cave:MineCave OnFall"
+        echo "frames 2"
+    done
+    for ((i = 0; i < 350; ++i)); do
+        echo "until /GamePlay/Cave/FirePos.transform.childCount < 300 10"
+        echo "call /GamePlay/Cave:MineCave OnFall"
+        echo "frames 1"
+    done
+    echo "expect /GamePlay/Cave/FirePos.transform.childCount >= 290"
+    echo "expect GameManager.playerData.coin == 0"
+    echo "get /GamePlay/Cave/FirePos.transform.childCount"
+    echo "quit"
+} >"$script"
+echo
+echo "peak RSS in play, headless (about 35 s of play, 300 pieces of ore alive):"
+allow_failed_expects=1
+play=$(timed_run env -u DISPLAY "$bin" --headless --script "$script" "${common[@]}")
+alive=$(grep -o '"value":[0-9]*' "$work/run.out" | tail -n 1 | cut -d: -f2)
+echo "$play" | awk -v alive="$alive" '{ printf "headless play: peak RSS %.1f MB (%s pieces alive at the end; %.0f ms wall)\n", $2 / 1024, alive, $1 }'
+if grep -q '"ok":false' "$work/run.out"; then
+    echo "measure-startup: the ore count fell short during the play run:" >&2
+    grep '"ok":false' "$work/run.out" >&2
+    exit 1
+fi
