@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <optional>
+#include <string>
 #include <cstring>
 #include <fstream>
 
@@ -32,6 +36,32 @@ bool CopySurface(SDL_Surface* s, Texture2D& out) {
     SDL_FreeSurface(conv);
     out.Apply();
     return true;
+}
+
+/// The drawing's own size from the width and height of its root element, so that a scaled
+/// load does not rasterise the drawing twice; nullopt when they are not plain pixel numbers.
+std::optional<std::pair<int, int>> SvgNaturalSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    size_t start = head.find("<svg");
+    size_t end = start == std::string::npos ? start : head.find('>', start);
+    if (end == std::string::npos) return std::nullopt;
+    std::string tag = head.substr(start, end - start);
+    auto number = [&](const char* name) -> int {
+        std::string key = std::string(" ") + name + "=\"";
+        size_t at = tag.find(key);
+        if (at == std::string::npos) return 0;
+        at += key.size();
+        size_t stop = tag.find('"', at);
+        std::string text = tag.substr(at, stop - at);
+        if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return 0;
+        return int(std::lround(std::stod(text)));
+    };
+    int w = number("width"), h = number("height");
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return std::make_pair(w, h);
 }
 
 bool IsSvg(const std::filesystem::path& file) {
@@ -137,11 +167,14 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file
                                                float svgScale) {
     SDL_Surface* s = nullptr;
     if (IsSvg(file)) {
-        // The first load gives the drawing's own size; a scaled one is loaded again at that size.
-        s = IMG_Load(file.string().c_str());
-        if (s && svgScale > 0 && std::fabs(svgScale - 1) > 1e-3f) {
-            int w = int(std::lround(s->w * svgScale)), h = int(std::lround(s->h * svgScale));
-            SDL_FreeSurface(s);
+        const bool scaled = svgScale > 0 && std::fabs(svgScale - 1) > 1e-3f;
+        std::optional<std::pair<int, int>> natural = scaled ? SvgNaturalSize(file) : std::nullopt;
+        // Without a readable size the first load gives it, and a scaled one loads again.
+        if (!natural) s = IMG_Load(file.string().c_str());
+        if (scaled && (natural || s)) {
+            int w0 = natural ? natural->first : s->w, h0 = natural ? natural->second : s->h;
+            int w = std::max(1, int(std::lround(w0 * svgScale))), h = std::max(1, int(std::lround(h0 * svgScale)));
+            if (s) SDL_FreeSurface(s);
             SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
             s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
             if (rw) SDL_RWclose(rw);

@@ -155,15 +155,17 @@ class Svg:
         return ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">%s%s</svg>\n'
                 % (f(self.w), f(self.h), f(self.w), f(self.h), defs, body))
 
-    def save(self, path, pivot=None, border=None):
-        """Writes the SVG; a pivot (0..1, y up from the bottom) or 9-slice border in pixels
-        (left, bottom, right, top) also goes to the "<name>.sprite.json" sidecar the engine reads."""
+    def save(self, path, pivot=None, border=None, raster=None):
+        """Writes the SVG; a pivot (0..1, y up from the bottom), a 9-slice border in pixels
+        (left, bottom, right, top) or a raster scale (smooth drawings such as gradients are
+        rasterised smaller and drawn scaled up, which keeps start-up quick) also goes to the
+        "<name>.sprite.json" sidecar the engine reads."""
         assert not self.stack, "unclosed group in " + path
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as fh:
             fh.write(self.text())
         side = path[:-4] + ".sprite.json"
-        if pivot is None and border is None:
+        if pivot is None and border is None and raster is None:
             if os.path.exists(side):
                 os.remove(side)
             return
@@ -173,6 +175,8 @@ class Svg:
         meta.append('"pixelsPerUnit": 100')
         if border is not None:
             meta.append('"border": [%s]' % ", ".join(f(b) for b in border))
+        if raster is not None:
+            meta.append('"svgScale": %s' % f(raster))
         with open(side, "w", encoding="utf-8") as fh:
             fh.write("{%s}\n" % ", ".join(meta))
 

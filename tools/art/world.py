@@ -404,7 +404,7 @@ def build(out):
     # the ground's origin is on its walking surface; the deep earth hangs below the strip
     ground().save(out("Art/Scenery/ground.svg"), pivot=(0.5, 1 - GROUND_SURFACE / GROUND_H))
     ground_deep().save(out("Art/Scenery/ground_deep.svg"), pivot=(0.5, 1))
-    sky().save(out("Art/Scenery/sky_day.svg"))
+    sky().save(out("Art/Scenery/sky_day.svg"), raster=0.125)
     mountains_far().save(out("Art/Scenery/mountains_far.svg"), pivot=bottom)
     hills_far().save(out("Art/Scenery/hills_far.svg"), pivot=bottom)
     hills_near().save(out("Art/Scenery/hills_near.svg"), pivot=bottom)
