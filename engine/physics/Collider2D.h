@@ -67,6 +67,13 @@ private:
     Vector2 m_builtOffset;
     Vector2 m_syncedPosition; // pose of m_ownBody's object
     float m_syncedRotation = 0;
+    // Inputs of the last shape-to-body computation for a root object, to skip it when unchanged.
+    bool m_localKnown = false;
+    Vector3 m_localFromPosition, m_localFromScale;
+    float m_localFromRotation = 0;
+    Vector2 m_localFromBodyP;
+    float m_localFromBodyC = 1, m_localFromBodyS = 0;
+    Affine2D m_localCached;
 };
 
 } // namespace engine

@@ -297,7 +297,27 @@ void PhysicsSystem::DestroyFixture(Collider2D* c) {
 // ---------------------------------------------------------------------------------------
 // Components -> world
 
+const PhysicsSystem::ParentFrame& PhysicsSystem::FrameOf(const Transform* parent) {
+    for (auto it = m_parentFrames.rbegin(); it != m_parentFrames.rend(); ++it)
+        if (it->parent == parent) return *it;
+    const Affine2D w = parent->localToWorld();
+    return m_parentFrames.push_back({parent, w, w.Inverse(), parent->rotation()}), m_parentFrames.back();
+}
+
+// A root's world pose is its local pose; a child's comes from its parent's frame of this pass.
+void PhysicsSystem::WorldPose(const Transform* t, Vector3& p, float& rot) {
+    p = t->localPosition();
+    rot = t->localRotation();
+    if (const Transform* parent = t->parent()) {
+        const ParentFrame& f = FrameOf(parent);
+        p = f.toWorld.TransformPoint(p);
+        rot += f.rotation;
+    }
+}
+
 void PhysicsSystem::Sync() {
+    // Sync only reads transforms, so parent frames stay valid for the whole pass.
+    m_parentFrames.clear();
     for (Rigidbody2D* rb : m_bodies)
         SyncBody(rb);
     for (Collider2D* c : m_colliders)
@@ -311,12 +331,14 @@ void PhysicsSystem::Sync() {
             rb->m_body->ApplyLinearImpulseToCenter(ToB2(rb->m_pendingImpulse), true);
         rb->m_pendingForce = rb->m_pendingImpulse = Vector2::Zero();
     }
+    m_parentFrames.clear();
 }
 
 void PhysicsSystem::SyncBody(Rigidbody2D* rb) {
     Transform* t = rb->transform();
-    const Vector3 p = t->position();
-    const float rot = t->rotation();
+    Vector3 p;
+    float rot;
+    WorldPose(t, p, rot);
     if (!rb->m_body) {
         b2BodyDef d;
         d.type = ToB2(rb->bodyType);
@@ -392,8 +414,9 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
             c->m_ownBody = nullptr;
         }
     } else {
-        const Vector3 p = t->position();
-        const float rot = t->rotation();
+        Vector3 p;
+        float rot;
+        WorldPose(t, p, rot);
         if (!c->m_ownBody) {
             DestroyFixture(c);
             b2BodyDef d;
@@ -413,7 +436,24 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
         target = c->m_ownBody;
     }
 
-    const Affine2D local = BodyFrame(target).Inverse() * t->localToWorld();
+    Affine2D local;
+    const b2Transform& bx = target->GetTransform();
+    if (!t->parent() && c->m_localKnown && t->localPosition() == c->m_localFromPosition &&
+        t->localRotation() == c->m_localFromRotation && t->localScale() == c->m_localFromScale &&
+        bx.p.x == c->m_localFromBodyP.x && bx.p.y == c->m_localFromBodyP.y && bx.q.c == c->m_localFromBodyC &&
+        bx.q.s == c->m_localFromBodyS) {
+        local = c->m_localCached; // same inputs, same result
+    } else {
+        local = BodyFrame(target).Inverse() * t->localToWorld();
+        c->m_localKnown = !t->parent();
+        c->m_localFromPosition = t->localPosition();
+        c->m_localFromRotation = t->localRotation();
+        c->m_localFromScale = t->localScale();
+        c->m_localFromBodyP = {bx.p.x, bx.p.y};
+        c->m_localFromBodyC = bx.q.c;
+        c->m_localFromBodyS = bx.q.s;
+        c->m_localCached = local;
+    }
     const PhysicsMaterial2D* mat = c->sharedMaterial          ? c->sharedMaterial.get()
                                    : rb && rb->sharedMaterial ? rb->sharedMaterial.get()
                                                               : nullptr;
@@ -545,6 +585,7 @@ void PhysicsSystem::FixedStep(float dt) {
 }
 
 void PhysicsSystem::WriteBack() {
+    m_parentFrames.clear();
     for (Rigidbody2D* rb : m_bodies) {
         b2Body* b = rb->m_body;
         if (!b || b->GetType() == b2_staticBody || (!b->IsAwake() && !rb->m_hasMoveTarget)) continue;
@@ -558,12 +599,18 @@ void PhysicsSystem::WriteBack() {
             rb->m_syncedPosition = {bp.x, bp.y};
             rb->m_syncedRotation = deg;
         } else {
-            t->SetPosition({bp.x, bp.y, t->position().z});
-            t->SetRotation(deg);
-            rb->m_syncedPosition = t->position().xy();
-            rb->m_syncedRotation = t->rotation();
+            const ParentFrame& f = FrameOf(t->parent());
+            const float z = f.toWorld.TransformPoint(t->localPosition()).z;
+            const Vector3 local = f.toLocal.TransformPoint({bp.x, bp.y, z});
+            t->SetLocalPosition(local);
+            t->SetLocalRotation(deg - f.rotation);
+            rb->m_syncedPosition = f.toWorld.TransformPoint(local).xy();
+            rb->m_syncedRotation = t->localRotation() + f.rotation;
         }
+        // Moving a transform moves the frames of everything below it.
+        if (!t->children().empty()) m_parentFrames.clear();
     }
+    m_parentFrames.clear();
 }
 
 // ---------------------------------------------------------------------------------------

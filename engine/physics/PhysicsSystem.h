@@ -66,6 +66,14 @@ private:
     void SyncCollider(Collider2D* c);
     void ApplyMass(Rigidbody2D* rb);
     void WriteBack();
+    // World frames of the bodies' parents, computed once per pass instead of once per body.
+    struct ParentFrame {
+        const Transform* parent;
+        Affine2D toWorld, toLocal;
+        float rotation;
+    };
+    const ParentFrame& FrameOf(const Transform* parent);
+    void WorldPose(const Transform* t, Vector3& p, float& rot);
     /// Delivers the contact changes noted so far, then applies what the callbacks deferred.
     void Deliver();
     void DeliverRound();
@@ -76,6 +84,7 @@ private:
     std::vector<Rigidbody2D*> m_bodies;
     std::vector<Collider2D*> m_colliders;
     std::vector<ObjectId> m_deferredRemovals;
+    std::vector<ParentFrame> m_parentFrames; // valid within one Sync or WriteBack
     uint64_t m_bodySetSerial = 1; // changes whenever a Rigidbody2D comes or goes
     int m_callbackDepth = 0;
     bool m_inStep = false;

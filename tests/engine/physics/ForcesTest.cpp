@@ -131,6 +131,24 @@ TEST_F(ForcesTest, BodyOnAChildObjectFollowsInWorldSpace) {
     EXPECT_NEAR(go->transform()->position().y, 9, 1e-3f);
 }
 
+TEST_F(ForcesTest, BodyUnderAMovingBodyKeepsItsOwnWorldPath) {
+    // A sibling listed before the carrier sees the carrier's pose before it moves this step.
+    auto* before = Box("Before", {-5, 0});
+    auto* carrier = Box("Carrier", {0, 0});
+    auto* rider = Box("Rider", {5, 0});
+    for (auto* go : {before, rider}) {
+        go->transform()->SetParent(carrier->transform(), true);
+        RbOf(go).SetVelocity({0, 1});
+    }
+    carrier->transform()->SetLocalRotation(30);
+    rider->transform()->SetPosition({5, 0});
+    RbOf(carrier).SetVelocity({1, 0});
+    Steps(50);
+    EXPECT_NEAR(carrier->transform()->position().x, 1, 1e-3f);
+    EXPECT_NEAR(rider->transform()->position().x, 5, 1e-3f);
+    EXPECT_NEAR(rider->transform()->position().y, 1, 1e-3f);
+}
+
 TEST_F(ForcesTest, DriverSeesVelocityAndBodyTypeByName) {
     auto* go = Box("Box", {0, 0});
     Steps(1);
