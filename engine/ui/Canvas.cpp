@@ -1,10 +1,12 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -13,6 +15,36 @@
 namespace engine {
 
 namespace {
+// Enabled canvases on active objects, so that a frame need not scan every object.
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+void Unregister(Canvas* c) {
+    std::erase(Registry(), c);
+}
+
+// Position in scene order: scene, then root, then child indices down to the object.
+std::vector<int> SceneOrderKey(const Canvas* c, const std::vector<Scene*>& scenes) {
+    std::vector<int> key;
+    const Transform* t = c->transform();
+    for (; t->parent(); t = t->parent()) {
+        const auto& sib = t->parent()->children();
+        key.push_back(int(std::find(sib.begin(), sib.end(), t) - sib.begin()));
+    }
+    Scene* s = t->gameObject()->scene();
+    auto si = std::find(scenes.begin(), scenes.end(), s);
+    if (si == scenes.end()) return {};
+    const auto& roots = s->roots();
+    auto ri = std::find(roots.begin(), roots.end(), t);
+    if (ri == roots.end()) return {};
+    key.push_back(int(ri - roots.begin()));
+    key.push_back(int(si - scenes.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
 void LayoutTree(GameObject* go) {
     if (!go->activeInHierarchy()) return;
     // Parents first, so that a grid inside a grid cell sees its final cell size.
@@ -85,14 +117,47 @@ void Canvas::UpdateLayout() {
     LayoutTree(gameObject());
 }
 
+std::vector<Canvas*> Canvas::ActiveRootCanvases() {
+    if (!Engine::HasCurrent()) return {};
+    const std::vector<Scene*> scenes = Engine::Current().scenes().loadedScenes();
+    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    for (Canvas* c : Registry()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        auto key = SceneOrderKey(c, scenes);
+        if (!key.empty()) keyed.emplace_back(std::move(key), c);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Canvas*> out;
+    out.reserve(keyed.size());
+    for (auto& k : keyed) out.push_back(k.second);
+    return out;
+}
+
 void Canvas::ForceUpdateCanvases() {
-    if (!Engine::HasCurrent()) return;
-    for (Canvas* c : Engine::Current().FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateLayout();
+    // A layout may enable or disable canvases, so walk a copy.
+    for (Canvas* c : ActiveRootCanvases())
+        if (c->isActiveAndEnabled()) c->UpdateLayout();
 }
 
 void Canvas::Awake() {
     UpdateLayout();
+}
+
+void Canvas::OnEnable() {
+    if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    Unregister(this);
+}
+
+void Canvas::OnDestroy() {
+    Unregister(this);
+}
+
+// Objects that go without OnDisable (an engine shutting down) must not stay listed.
+Canvas::~Canvas() {
+    Unregister(this);
 }
 
 void Canvas::DrawOverlay(Painter& painter) {

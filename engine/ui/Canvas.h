@@ -4,6 +4,8 @@
 // screen's size divided by its scale (CanvasScaler on the same object) and placed so that
 // world coordinates below it are screen pixels (origin bottom-left). Elements draw in scene
 // order (later siblings on top). A canvas nested in another draws as part of it.
+#include <vector>
+
 #include "engine/render/OverlayRenderer.h"
 
 namespace engine {
@@ -25,11 +27,17 @@ public:
     void UpdateLayout();
     /// UpdateLayout of every active root canvas of the loaded scenes.
     static void ForceUpdateCanvases();
+    /// Active, enabled root canvases of the current engine's loaded scenes, in scene order.
+    static std::vector<Canvas*> ActiveRootCanvases();
 
     int overlayOrder() const override { return sortingOrder; }
     bool isRootOverlay() const override { return isRootCanvas(); }
     void DrawOverlay(Painter& painter) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    ~Canvas() override;
 
     template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         Behaviour::Reflect(t);

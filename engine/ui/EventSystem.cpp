@@ -75,9 +75,7 @@ EventSystem* EventSystem::current() {
 }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : m_engine.FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
+    std::vector<Canvas*> canvases = Canvas::ActiveRootCanvases();
     // Higher canvases first; of equal ones the later in the scene is on top.
     std::reverse(canvases.begin(), canvases.end());
     std::stable_sort(canvases.begin(), canvases.end(),

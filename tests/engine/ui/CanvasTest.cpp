@@ -52,4 +52,30 @@ TEST_F(CanvasOrder, LaterSiblingsAndNestedCanvasesDrawInSceneOrder) {
     ExpectColor(Frame()->GetPixel(455, 300), {1, 0, 0});
 }
 
+class CanvasList : public UiFixture {};
+
+TEST_F(CanvasList, ActiveRootCanvasesFollowEnablingDestructionAndSceneOrder) {
+    auto* second = MakeCanvas("Second", 5);
+    Centred("Nested", {}, {10, 10})->AddComponent<engine::Canvas>();
+    auto names = [] {
+        std::string out;
+        for (engine::Canvas* c : engine::Canvas::ActiveRootCanvases()) out += c->gameObject()->name() + " ";
+        return out;
+    };
+    EXPECT_EQ(names(), "Canvas Second "); // nested canvases are part of their root
+    second->transform()->SetAsFirstSibling();
+    EXPECT_EQ(names(), "Second Canvas ");
+    second->SetEnabled(false);
+    EXPECT_EQ(names(), "Canvas ");
+    second->SetEnabled(true);
+    second->gameObject()->SetActive(false);
+    EXPECT_EQ(names(), "Canvas ");
+    second->gameObject()->SetActive(true);
+    canvas->SetEnabled(false); // the nested one becomes a root
+    EXPECT_EQ(names(), "Second Nested ");
+    e.Destroy(second->gameObject());
+    e.StepFrames(1);
+    EXPECT_EQ(names(), "Nested ");
+}
+
 } // namespace
