@@ -259,9 +259,131 @@ void Compositor::Blit(const PremulImage& img, int x, int y, bool flipX, bool fli
     }
 }
 
+namespace {
+/// Calls put(x, y, sample) for every pixel of `clip` whose centre the affine map `m` (picture
+/// → target) reaches from `img`, sampling bilinearly with the picture fading out over its
+/// outermost half pixel; fully clear samples are skipped.
+template <class Put> void MapBack(const PremulImage& img, const float m[6], PixelRect clip, Put&& put) {
+    if (img.w <= 0 || img.h <= 0 || clip.w <= 0 || clip.h <= 0) return;
+    const double det = double(m[0]) * m[4] - double(m[1]) * m[3];
+    if (std::fabs(det) < 1e-9) return;
+    // Target → picture: (u, v) = (p·x + q·y + r, s·x + t·y + o).
+    const double p = m[4] / det, q = -m[1] / det, s = -m[3] / det, t = m[0] / det;
+    const double r = -(p * m[2] + q * m[5]), o = -(s * m[2] + t * m[5]);
+    // Bounding box of the picture grown by the half pixel it fades over, inside the clip.
+    double bx0 = 1e30, bx1 = -1e30, by0 = 1e30, by1 = -1e30;
+    for (int k = 0; k < 4; ++k) {
+        double u = (k & 1) ? img.w + 0.5 : -0.5, v = (k & 2) ? img.h + 0.5 : -0.5;
+        double X = m[0] * u + m[1] * v + m[2], Y = m[3] * u + m[4] * v + m[5];
+        bx0 = std::min(bx0, X), bx1 = std::max(bx1, X), by0 = std::min(by0, Y), by1 = std::max(by1, Y);
+    }
+    const int cx0 = clip.x, cx1 = clip.x + clip.w, cy0 = clip.y, cy1 = clip.y + clip.h;
+    const int y0 = std::max(cy0, int(std::floor(by0))), y1 = std::min(cy1, int(std::ceil(by1)) + 1);
+    const int X0 = std::max(cx0, int(std::floor(bx0))), X1 = std::min(cx1, int(std::ceil(bx1)) + 1);
+    if (y0 >= y1 || X0 >= X1) return;
+    const int w = img.w, h = img.h;
+    const uint32_t* px = img.px.data();
+    auto at = [&](int x, int y) -> uint32_t {
+        return unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h) ? px[size_t(y) * size_t(w) + size_t(x)] : 0u;
+    };
+    const int32_t du = int32_t(std::lround(p * 65536.0)), dv = int32_t(std::lround(s * 65536.0));
+    for (int y = y0; y < y1; ++y) {
+        const double yc = y + 0.5;
+        // The columns whose centres map inside (−½, w + ½) × (−½, h + ½), one spare each side.
+        double lo = X0, hi = X1;
+        auto limit = [&](double k, double base, double size) {
+            if (std::fabs(k) < 1e-12) {
+                if (base <= -0.5 || base >= size + 0.5) hi = lo - 1;
+                return;
+            }
+            double a = (-0.5 - base) / k, b = (size + 0.5 - base) / k;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a - 0.5 - 1), hi = std::min(hi, b - 0.5 + 1);
+        };
+        limit(p, q * yc + r, w);
+        limit(s, t * yc + o, h);
+        if (hi < lo) continue;
+        const int xa = std::max(X0, int(std::floor(lo))), xb = std::min(X1, int(std::ceil(hi)) + 1);
+        if (xa >= xb) continue;
+        // 16.16 sample position, pixel centres at whole numbers.
+        const double xc = xa + 0.5;
+        int32_t fu = int32_t(std::lround((p * xc + q * yc + r - 0.5) * 65536.0));
+        int32_t fv = int32_t(std::lround((s * xc + t * yc + o - 0.5) * 65536.0));
+        for (int x = xa; x < xb; ++x, fu += du, fv += dv) {
+            const int sx = fu >> 16, sy = fv >> 16;
+            const uint32_t wx = uint32_t(fu >> 8) & 0xffu, wy = uint32_t(fv >> 8) & 0xffu;
+            uint32_t a, b, e, f;
+            if (unsigned(sx) < unsigned(w - 1) && unsigned(sy) < unsigned(h - 1)) {
+                const uint32_t* row = px + size_t(sy) * size_t(w) + size_t(sx);
+                a = row[0], b = row[1], e = row[w], f = row[w + 1];
+            } else {
+                a = at(sx, sy), b = at(sx + 1, sy), e = at(sx, sy + 1), f = at(sx + 1, sy + 1);
+            }
+            // Premultiplied: clear taps are all zero; inside flat areas no blend is needed.
+            if ((a | b | e | f) == 0) continue;
+            uint32_t v = a == b && a == e && a == f ? a : Lerp(Lerp(a, b, wx), Lerp(e, f, wx), wy);
+            if ((v >> 24) == 0) continue;
+            put(x, y, v);
+        }
+    }
+}
+} // namespace
+
+void Compositor::BlitAffine(const PremulImage& img, const float m[6], Color c) {
+    auto scale = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 256.f + 0.5f); };
+    const uint32_t ca = scale(c.a);
+    if (ca == 0) return;
+    const uint32_t kr = scale(c.r) * ca >> 8, kg = scale(c.g) * ca >> 8, kb = scale(c.b) * ca >> 8;
+    const bool plain = kr == 256 && kg == 256 && kb == 256 && ca == 256;
+    const bool uniform = kr == ca && kg == ca && kb == ca;
+    uint32_t* pixels = m_pixels;
+    const size_t stride = size_t(m_stride);
+    MapBack(img, m, m_clip, [&](int x, int y, uint32_t v) {
+        if (!plain) v = uniform ? ScaleAll(v, ca) : Tint(v, ca, kr, kg, kb);
+        uint32_t& d = pixels[size_t(y) * stride + size_t(x)];
+        d = Over(v, d);
+    });
+}
+
+const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w, int h, bool grey, int step,
+                                       bool mirrored) {
+    step = ((step % kTurnSteps) + kTurnSteps) % kTurnSteps;
+    Key key{t.uid(), grey, 2 + step * 2 + (mirrored ? 1 : 0), src.x, src.y, src.w, src.h, w, h};
+    auto it = m_cache.find(key);
+    if (it != m_cache.end() && it->second.version == t.version()) {
+        it->second.lastUsed = m_frame;
+        return it->second.image;
+    }
+    const PremulImage& upright = Scaled(t, src, w, h, grey);
+    ++m_prepared;
+    const double a = 2 * 3.14159265358979323846 * step / kTurnSteps, cs = std::cos(a), sn = std::sin(a);
+    PremulImage out;
+    // Room for the turned picture and its faded half-pixel rim; odd sizes keep it centred
+    // on a pixel when its own sizes are odd, even ones when they are even.
+    double bw = std::fabs(w * cs) + std::fabs(h * sn) + 2, bh = std::fabs(w * sn) + std::fabs(h * cs) + 2;
+    out.w = int(std::ceil(bw - 1e-6)); // cos 90° is not quite 0
+    out.h = int(std::ceil(bh - 1e-6));
+    if ((out.w - w) % 2) ++out.w;
+    if ((out.h - h) % 2) ++out.h;
+    out.px.assign(size_t(out.w) * size_t(out.h), 0u);
+    // Picture x along (cos, sin) and y along (−sin, cos) (rows down), or (sin, −cos) mirrored.
+    float m[6] = {float(cs), float(mirrored ? sn : -sn), 0, float(sn), float(mirrored ? -cs : cs), 0};
+    m[2] = float(out.w / 2.0 - m[0] * w / 2.0 - m[1] * h / 2.0);
+    m[5] = float(out.h / 2.0 - m[3] * w / 2.0 - m[4] * h / 2.0);
+    MapBack(upright, m, {0, 0, out.w, out.h},
+            [&](int x, int y, uint32_t v) { out.px[size_t(y) * size_t(out.w) + size_t(x)] = v; });
+    Entry& e = m_cache[key];
+    m_bytes -= e.image.px.size() * 4;
+    e.image = std::move(out);
+    e.version = t.version();
+    e.lastUsed = m_frame;
+    m_bytes += e.image.px.size() * 4;
+    return e.image;
+}
+
 const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey,
                                       bool turned) {
-    Key key{t.uid(), grey, turned, src.x, src.y, src.w, src.h, w, h};
+    Key key{t.uid(), grey, turned ? 1 : 0, src.x, src.y, src.w, src.h, w, h};
     auto it = m_cache.find(key);
     if (it != m_cache.end() && it->second.version == t.version()) {
         it->second.lastUsed = m_frame;

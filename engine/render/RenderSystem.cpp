@@ -40,6 +40,9 @@ SDL_Color ToSdl(Color c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
+/// Larger turned pictures are mapped back per pixel on every draw instead of cached.
+constexpr int kMaxTurnedSide = 256;
+
 bool Near(float a, float b) {
     return std::fabs(a - b) < 0.01f;
 }
@@ -280,8 +283,9 @@ public:
                 SDL_RenderFlush(m_impl.renderer);
                 return;
             }
-            // Turned and far larger than the target: as triangles (clipped to the target).
+            // Turned and far larger than the target: mapped back per pixel below.
         }
+        if (texture && DrawTurned(*texture, c, uv, color, grey)) return;
         SDL_Texture* t = texture ? m_impl.TextureFor(*texture, grey) : nullptr;
         if (texture && !t) return;
         const float us[4] = {0, 0, 1, 1}, vs[4] = {0, 1, 1, 0};
@@ -317,6 +321,47 @@ public:
     }
 
 private:
+    /// A picture at any angle (a parallelogram on screen) through the compositor: the copy
+    /// scaled to the lengths of its sides, mapped back per target pixel. False when the quad
+    /// is no parallelogram.
+    bool DrawTurned(const Texture2D& texture, const Vector2 c[4], Rect uv, Color color, bool grey) {
+        const Vector2 ex{c[3].x - c[0].x, c[3].y - c[0].y}, ey{c[1].x - c[0].x, c[1].y - c[0].y};
+        if (std::fabs(c[2].x - c[1].x - ex.x) > 0.25f || std::fabs(c[2].y - c[1].y - ex.y) > 0.25f) return false;
+        float tw = float(texture.width()), th = float(texture.height());
+        int sx0 = int(std::lround(uv.x * tw)), sx1 = int(std::lround((uv.x + uv.width) * tw));
+        int sy0 = int(std::lround((1 - uv.y - uv.height) * th)), sy1 = int(std::lround((1 - uv.y) * th));
+        PixelRect src{std::min(sx0, sx1), std::min(sy0, sy1), std::abs(sx1 - sx0), std::abs(sy1 - sy0)};
+        if (src.w <= 0 || src.h <= 0) return true;
+        const float lu = std::hypot(ex.x, ex.y), lv = std::hypot(ey.x, ey.y);
+        if (lu < 0.5f || lv < 0.5f) return true;
+        int w = std::max(1, int(std::lround(lu))), h = std::max(1, int(std::lround(lv)));
+        // Far larger than the target: the picture's own pixels, magnified while sampling.
+        const bool huge = double(w) * h > 4.0 * m_impl.width * m_impl.height;
+        if (huge) w = src.w, h = src.h;
+        // Small and neither skewed nor reversed: a cached copy turned to the nearest step, so
+        // the draw is a plain blit (placed to the nearest pixel).
+        const float dot = ex.x * ey.x + ex.y * ey.y, cross = ex.x * ey.y - ex.y * ey.x;
+        if (!huge && w <= kMaxTurnedSide && h <= kMaxTurnedSide && sx0 < sx1 && sy0 < sy1 && std::fabs(dot) < 0.01f * lu * lv) {
+            const double turn = std::atan2(-double(ex.y), double(ex.x)) * Compositor::kTurnSteps / (2 * M_PI);
+            const PremulImage& img = m_impl.compositor.Rotated(texture, src, w, h, grey, int(std::lround(turn)),
+                                                               cross < 0);
+            const float H = float(m_impl.height);
+            const float cx = c[0].x + (ex.x + ey.x) / 2, cy = H - (c[0].y + (ex.y + ey.y) / 2);
+            m_impl.compositor.Blit(img, int(std::lround(cx - img.w / 2.f)), int(std::lround(cy - img.h / 2.f)),
+                                   false, false, color);
+            return true;
+        }
+        const PremulImage& img = m_impl.compositor.Scaled(texture, src, w, h, grey);
+        // Picture pixel (x, y), rows from the top, lies at u = au·x + bu, v = av·y + bv.
+        const float au = sx1 < sx0 ? -1.f / float(img.w) : 1.f / float(img.w), bu = sx1 < sx0 ? 1.f : 0.f;
+        const float av = sy1 < sy0 ? 1.f / float(img.h) : -1.f / float(img.h), bv = sy1 < sy0 ? 0.f : 1.f;
+        const float H = float(m_impl.height);
+        const float m[6] = {ex.x * au, ey.x * av, c[0].x + ex.x * bu + ey.x * bv,
+                            -ex.y * au, -ey.y * av, H - c[0].y - ex.y * bu - ey.y * bv};
+        m_impl.compositor.BlitAffine(img, m, color);
+        return true;
+    }
+
     /// Draws m_vertices as triangles, three vertices each. None shares a vertex: SDL's
     /// software renderer draws two triangles sharing an edge and forming an axis-aligned
     /// rectangle as an upright copy of the texture, wrong for a turned picture.

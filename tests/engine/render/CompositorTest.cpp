@@ -110,6 +110,49 @@ TEST(Compositor, ScaledPicturesAreCachedPerSizeAndVersion) {
     EXPECT_EQ((p >> 16) & 0xff, p >> 24);
 }
 
+TEST(Compositor, RotatedCopiesTurnAboutTheCentreAndAreCachedPerStep) {
+    engine::Texture2D t(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            t.SetPixel(x, y, {x * 0.25f, y * 0.5f, 1, 1});
+    t.Apply();
+    Compositor comp;
+    const PremulImage upright = comp.Scaled(t, {0, 0, 4, 2}, 4, 2, false);
+    struct Case {
+        int step;
+        bool mirrored;
+        int w, h;          // of the turned copy
+        int ax, bx, cx;    // picture pixel (x, y) lands at (ax + bx·x + cx·y, ...)
+        int ay, by, cy;
+    };
+    const int q = Compositor::kTurnSteps / 4;
+    const Case cases[] = {
+        {q, false, 4, 6, 2, 0, -1, 1, 1, 0},      // a quarter turn clockwise as seen
+        {3 * q, false, 4, 6, 1, 0, 1, 4, -1, 0},  // three quarters
+        {0, true, 6, 4, 1, 1, 0, 2, 0, -1},       // mirrored top to bottom
+        {-q, false, 4, 6, 1, 0, 1, 4, -1, 0},     // negative steps wrap around
+    };
+    for (const Case& c : cases) {
+        const PremulImage& r = comp.Rotated(t, {0, 0, 4, 2}, 4, 2, false, c.step, c.mirrored);
+        ASSERT_EQ(r.w, c.w) << c.step;
+        ASSERT_EQ(r.h, c.h) << c.step;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                uint32_t want = upright.px[size_t(y * 4 + x)];
+                uint32_t got = r.px[size_t((c.ay + c.by * x + c.cy * y) * r.w + c.ax + c.bx * x + c.cx * y)];
+                for (int k = 0; k < 32; k += 8)
+                    EXPECT_NEAR(int((got >> k) & 0xff), int((want >> k) & 0xff), 2) << c.step << " " << x << "," << y;
+            }
+        EXPECT_EQ(r.px[0], 0u) << "rim stays clear";
+    }
+    const uint64_t made = comp.prepared();
+    comp.Rotated(t, {0, 0, 4, 2}, 4, 2, false, q, false);
+    comp.Rotated(t, {0, 0, 4, 2}, 4, 2, false, q + Compositor::kTurnSteps, false);
+    EXPECT_EQ(comp.prepared(), made);
+    comp.Rotated(t, {0, 0, 4, 2}, 4, 2, false, q + 1, false);
+    EXPECT_EQ(comp.prepared(), made + 1);
+}
+
 TEST(Compositor, StretchMatchesBilinearOverInsideTheClip) {
     std::mt19937 rng(11);
     struct Case {

@@ -1,6 +1,6 @@
 // Rotated and mirrored sprites land where the transform puts each of their pixels, at
-// quarter turns (drawn by the compositor, or by triangles when far larger than the screen)
-// and at other angles (drawn by triangles) alike.
+// quarter turns and at other angles alike (cached turned copies, rounded to a step of a
+// couple of degrees, or mapped back per pixel when far larger than the screen).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +85,7 @@ TEST_F(SpriteRotationTest, EveryPixelFollowsTurnMirrorAndScale) {
         {-90, false, false, 1},   {30, false, false, 1},  {90, true, false, 1},   {90, false, true, 1},
         {270, true, false, 1},    {180, true, true, 1},   {30, true, false, 1},   {90, false, false, 1.5f},
         {270, false, true, 2.5f}, {450, false, false, 1}, {90, true, false, 30},  {30, false, false, 30},
+        {47, false, true, 1},     {-133, true, false, 1.5f}, {211, true, true, 2}, {-17, false, false, 30},
     };
     for (const Case& c : cases) {
         sprite->flipX = c.flipX;
