@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include <string>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -100,6 +102,16 @@ std::unique_ptr<Window> Window::Open(int width, int height, bool fullscreen, std
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to its invisible "offscreen" driver; a window nobody can
+    // see is no window. Asking for such a driver on purpose (SDL_VIDEODRIVER) is still allowed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = "SDL found only its \"" + std::string(driver) + "\" video driver";
+        SDL_Quit();
         return nullptr;
     }
     // A missing gamepad subsystem only costs the gamepad.
