@@ -134,6 +134,21 @@ double Percentile(std::vector<double> v, double p) {
     return v[k];
 }
 
+/// One engine frame, timed by hand (the benchmark's own timer would include the top-up).
+void TimedFrame(benchmark::State& state, GameInPlay& game, std::vector<double>& frameUs) {
+    auto t0 = std::chrono::steady_clock::now();
+    game.eng.Step(kFrame);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(s);
+    frameUs.push_back(s * 1e6);
+}
+
+void FrameCounters(benchmark::State& state, const std::vector<double>& frameUs, double oreSum) {
+    state.counters["median_us"] = Percentile(frameUs, 0.5);
+    state.counters["p95_us"] = Percentile(frameUs, 0.95);
+    state.counters["ore"] = oreSum / double(std::max<size_t>(1, frameUs.size()));
+}
+
 /// Steady play: before every frame (untimed) the count is topped up to N, so the pieces are
 /// in every phase of their life at once, as in continuous mining.
 void SteadyFrames(benchmark::State& state, bool draw, bool upright = false) {
@@ -153,16 +168,9 @@ void SteadyFrames(benchmark::State& state, bool draw, bool upright = false) {
         game.TopUp(target);
         oreSum += game.OreAlive();
         movingSum += game.OreMoving();
-        auto t0 = std::chrono::steady_clock::now();
-        game.eng.Step(kFrame);
-        auto t1 = std::chrono::steady_clock::now();
-        double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        frameUs.push_back(s * 1e6);
+        TimedFrame(state, game, frameUs);
     }
-    state.counters["median_us"] = Percentile(frameUs, 0.5);
-    state.counters["p95_us"] = Percentile(frameUs, 0.95);
-    state.counters["ore"] = oreSum / double(std::max<size_t>(1, frameUs.size()));
+    FrameCounters(state, frameUs, oreSum);
     state.counters["moving"] = movingSum / double(std::max<size_t>(1, frameUs.size()));
     state.counters["drawn"] = double(game.render->framesDrawn());
 }
@@ -189,16 +197,9 @@ void BurstFrames(benchmark::State& state, bool draw) {
         }
         phase = (phase + 1) % 45;
         oreSum += game.OreAlive();
-        auto t0 = std::chrono::steady_clock::now();
-        game.eng.Step(kFrame);
-        auto t1 = std::chrono::steady_clock::now();
-        double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        frameUs.push_back(s * 1e6);
+        TimedFrame(state, game, frameUs);
     }
-    state.counters["median_us"] = Percentile(frameUs, 0.5);
-    state.counters["p95_us"] = Percentile(frameUs, 0.95);
-    state.counters["ore"] = oreSum / double(std::max<size_t>(1, frameUs.size()));
+    FrameCounters(state, frameUs, oreSum);
 }
 
 void BM_GamePlayFrameHeadless(benchmark::State& state) {

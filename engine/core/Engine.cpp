@@ -281,13 +281,8 @@ void Engine::PlaceTree(GameObject* root, Scene* scene, Transform* parent, bool w
     root->SetSceneRecursive(scene);
     if (parent) {
         parent->AttachChild(t, -1);
-        if (worldPositionStays) {
-            t->SetRotation(rot);
-            Vector3 ps = parent->lossyScale();
-            auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-            t->SetLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
-            t->SetPosition(pos);
-        }
+        // A detached tree's local values are its world values.
+        if (worldPositionStays) t->SetWorldPlacement(pos, rot, scale);
     } else if (scene) {
         scene->m_roots.push_back(t);
     }

@@ -77,23 +77,30 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
+std::vector<Transform*>* Transform::SiblingList() const {
+    if (m_parent) return &m_parent->m_children;
+    if (gameObject() && gameObject()->scene()) return &gameObject()->scene()->m_roots;
+    return nullptr;
+}
+
+void Transform::SetWorldPlacement(Vector3 position, float rotation, Vector3 scale) {
+    SetRotation(rotation);
+    Vector3 ps = m_parent ? m_parent->lossyScale() : Vector3::One();
+    // A zero parent scale cannot be undone; the local scale then keeps the world value.
+    auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
+    m_localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+    SetPosition(position);
+}
+
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    if (m_parent)
-        list = &m_parent->m_children;
-    else if (gameObject() && gameObject()->scene())
-        list = &gameObject()->scene()->m_roots;
+    const std::vector<Transform*>* list = SiblingList();
     if (!list) return 0;
     auto it = std::find(list->begin(), list->end(), this);
     return it == list->end() ? 0 : int(it - list->begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    std::vector<Transform*>* list = nullptr;
-    if (m_parent)
-        list = &m_parent->m_children;
-    else if (gameObject() && gameObject()->scene())
-        list = &gameObject()->scene()->m_roots;
+    std::vector<Transform*>* list = SiblingList();
     if (!list) return;
     auto it = std::find(list->begin(), list->end(), this);
     if (it == list->end()) return;
@@ -138,13 +145,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         go->scene()->m_roots.push_back(this);
     }
 
-    if (worldPositionStays) {
-        SetRotation(worldRot);
-        Vector3 ps = m_parent ? m_parent->lossyScale() : Vector3::One();
-        auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
-        SetPosition(worldPos);
-    }
+    if (worldPositionStays) SetWorldPlacement(worldPos, worldRot, worldScale);
     go->OnParentChanged(wasActive);
     return true;
 }

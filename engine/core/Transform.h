@@ -79,6 +79,10 @@ private:
     friend class SceneLoader;
     void AttachChild(Transform* child, int index);
     void DetachChild(Transform* child);
+    /// Sets the local values so that the world placement becomes the given one.
+    void SetWorldPlacement(Vector3 position, float rotation, Vector3 scale);
+    /// The list this transform is a sibling in: its parent's children or its scene's roots.
+    std::vector<Transform*>* SiblingList() const;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
 };
