@@ -53,6 +53,9 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// Once, when the run ends (quit or window closed), on every live component, before the
+    /// scene is torn down.
+    virtual void OnApplicationQuit() {}
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Util.h"
 #include "tests/foundation/FoundationFixture.h"
+#include "tests/support/TempDataDir.h"
 
 using namespace engine;
 
@@ -74,8 +75,8 @@ TEST_P(UtilCameraTest, GetCamViewTexIsHalfTheCamerasPixelSizeAndOpaque) {
     EXPECT_NEAR(tex->GetPixel(wantW / 2, wantH / 2).b, 1.f, 0.01f);
     EXPECT_EQ(Util::GetCamViewTex(nullptr), nullptr);
 
-    const auto png = std::filesystem::temp_directory_path() / "stonedelver_util_camview.png";
-    std::filesystem::remove(png);
+    testsupport::TempDataDir dir{"camview"};
+    const auto png = dir.path / "camview.png";
     Util::SaveTexToPng(tex, png.string());
     ASSERT_TRUE(std::filesystem::exists(png));
     std::string error;

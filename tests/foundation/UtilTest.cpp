@@ -12,6 +12,7 @@
 #include "foundation/LayerNames.h"
 #include "foundation/UConst.h"
 #include "tests/foundation/FoundationFixture.h"
+#include "tests/support/TempDataDir.h"
 
 using namespace engine;
 
@@ -190,10 +191,9 @@ TEST_F(UtilTest, GetDicFromTextSplitsAtCarriageReturnsAndLineFeeds) {
 TEST_F(UtilTest, Md5OfAFileOrEmptyTextWithAnErrorLine) {
     EXPECT_EQ(Util::GetMD5HashFromFile(STONEDELVER_TEST_DATA_DIR "/foundation/Config/abc.txt"),
               "900150983cd24fb0d6963f7d28e17f72");
-    const auto emptyFile = std::filesystem::temp_directory_path() / "stonedelver_md5_empty.bin";
-    { std::ofstream(emptyFile, std::ios::binary); }
+    testsupport::TempDataDir dir{"md5"};
+    const auto emptyFile = dir.Write("empty.bin", "");
     EXPECT_EQ(Util::GetMD5HashFromFile(emptyFile), "d41d8cd98f00b204e9800998ecf8427e");
-    std::filesystem::remove(emptyFile);
     LogCapture log;
     EXPECT_EQ(Util::GetMD5HashFromFile("/no/such/file.bin"), "");
     EXPECT_TRUE(log.Contains("GetMD5HashFromFile() fail"));

@@ -4,6 +4,7 @@
 // under tests/<folder> becomes part of that folder's test binary.
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +17,7 @@ public:
     /// "stonedelver-<area>-<process id>-<n>", so that test processes running at once never
     /// share a folder; whatever a crashed run left there is removed first.
     explicit TempDataDir(const std::string& area) {
-        static int n = 0;
+        static std::atomic<int> n{0};
         path = std::filesystem::temp_directory_path() /
                ("stonedelver-" + area + "-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         std::filesystem::remove_all(path);

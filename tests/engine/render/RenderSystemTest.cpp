@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/video/MoviePlayer.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ TEST_F(RenderSystemTest, OnDemandDrawsOnlyForCaptures) {
 TEST_F(RenderSystemTest, ScreenshotIsAPngOfTheScreen) {
     auto& rs = engine::RenderSystem::Install(e);
     e.StepFrames(1);
-    auto file = std::filesystem::temp_directory_path() / "sd-render-test" / "shot.png";
-    std::filesystem::remove(file);
+    testsupport::TempDataDir dir{"render"};
+    auto file = dir.path / "sub" / "shot.png"; // a folder that does not exist yet
     ASSERT_TRUE(rs.SaveScreenshot(file));
     std::string error;
     auto back = engine::Texture2D::LoadFile(file, error);
@@ -134,8 +135,8 @@ TEST_F(MovieFrameTest, AFrameDrawnOnDemandIsWhatScreenshotsSaveUntilTheNextStep)
     auto& rs = engine::RenderSystem::Install(e, {.drawEveryFrame = false});
     Present();
     ExpectMoviePicture(*rs.CaptureFrame());
-    auto file = std::filesystem::temp_directory_path() / "sd-render-test" / "movie.png";
-    std::filesystem::remove(file);
+    testsupport::TempDataDir dir{"render"};
+    auto file = dir.path / "movie.png";
     ASSERT_TRUE(rs.SaveScreenshot(file));
     std::string error;
     auto back = engine::Texture2D::LoadFile(file, error);

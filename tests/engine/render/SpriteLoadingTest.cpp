@@ -11,6 +11,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ protected:
     void SetUp() override {
         engine::Log::SetConsole(false); // the failures these tests provoke are checked, not shown
         engine::RegisterRenderTypes();
-        root = fs::temp_directory_path() /
-               ("sd-sprites-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "Art");
         engine::Texture2D t(40, 20);
         for (int x = 0; x < 40; ++x)
@@ -49,14 +46,14 @@ protected:
     void TearDown() override {
         engine::Log::SetConsole(true);
         engine.reset();
-        fs::remove_all(root);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
     std::shared_ptr<engine::Sprite> Load(const std::string& path) {
         return engine->resources().Load<engine::Sprite>(path);
     }
 
-    fs::path root;
+    testsupport::TempDataDir temp{"sprites"};
+    fs::path root = temp.path;
     std::unique_ptr<engine::Engine> engine;
 };
 

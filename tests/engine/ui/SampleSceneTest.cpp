@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScreenPoint.h"
 #include "engine/ui/UiTypes.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ protected:
 };
 
 TEST_F(SampleScene, WritesAScreenshot) {
-    auto file = std::filesystem::temp_directory_path() / "stonedelver-sample.png";
+    testsupport::TempDataDir dir{"sample"};
+    auto file = dir.path / "sample.png";
     ASSERT_TRUE(render->SaveScreenshot(file));
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
 }
