@@ -1,5 +1,9 @@
 #include "gameplay/GameManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include <fmt/core.h>
 
 #include "engine/core/GameObject.h"
@@ -181,7 +185,9 @@ void GameManager::UpdateFood(int id) {
 }
 
 void GameManager::AddCoin(int addCoin) {
-    playerData.coin += addCoin;
+    // Saturates: a balance that wrapped past 2^31 would be stored negative and lost.
+    int64_t sum = int64_t(playerData.coin) + addCoin;
+    playerData.coin = int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     UpdateCoin();
 }
 

@@ -1,6 +1,8 @@
 // The one place where nlohmann-json is compiled for the engine core.
 #include "engine/core/Json.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -53,9 +55,41 @@ nlohmann::ordered_json ToNlohmann(const Value& v) {
     return nullptr;
 }
 
+// The conversions below recurse once per level, so a deeply nested file would overflow the
+// stack. Real files stay below a dozen levels; the bound is found before parsing, outside
+// strings and comments (the reader accepts comments).
+bool WithinDepth(std::string_view text, JsonError* error) {
+    int depth = 0;
+    int line = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\n') ++line;
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n') ++i;
+            --i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i)
+                if (text[i] == '\n') ++line;
+            ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                if (error) error->message = fmt::format("nested deeper than {} levels at line {}", kMaxJsonDepth, line);
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Value> ParseJson(std::string_view text, JsonError* error) {
+    if (!WithinDepth(text, error)) return std::nullopt;
     // ordered_json keeps the file's key order, which the Value object preserves.
     auto j = nlohmann::ordered_json::parse(text, nullptr, false, true);
     if (j.is_discarded()) {

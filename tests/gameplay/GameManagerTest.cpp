@@ -2,6 +2,7 @@
 // its session (menu and play, blows, NPC lines).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -259,6 +260,19 @@ TEST_F(GameplayTest, UseCoinTakesExactlyTheBalanceButRefusesOneMore) {
         engine.StepFrames(1);
         store().DeleteAll();
     }
+}
+
+TEST_F(GameplayTest, ABalanceNearTheTopSaturatesInsteadOfTurningNegative) {
+    GameManager* gm = StartManager();
+    constexpr int top = std::numeric_limits<int>::max();
+    gm->AddCoin(top - 5);
+    gm->AddCoin(10);
+    EXPECT_EQ(gm->Coin(), top);
+    EXPECT_EQ(store().GetInt("coin", -1), top);
+    gm->AddCoin(top);
+    EXPECT_EQ(gm->Coin(), top);
+    gm->UseCoin(5);
+    EXPECT_EQ(store().GetInt("coin", -1), top - 5);
 }
 
 TEST_F(GameplayTest, TheCoinMissionFollowsTheHighestBalanceNotTheCurrentOne) {
