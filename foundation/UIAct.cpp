@@ -35,4 +35,6 @@ void UIAct::RemoveTween() {
 
 void UIAct::ReportMissingElement(const char* act) {
     engine::Log::Error(std::string(act) + ": the element is gone");
+    // Nothing will ever animate: finish now so that a group holding this act goes on.
+    Finish();
 }

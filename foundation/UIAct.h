@@ -33,8 +33,9 @@ protected:
     void RemoveTween();
     /// The tween of the last Play, while it exists.
     engine::Tweener* tween() const { return m_tween.Get(); }
-    /// Logs that the act's element is gone; such a play neither animates nor finishes.
-    static void ReportMissingElement(const char* act);
+    /// Logs that the act's element is gone and finishes the act: such a play animates
+    /// nothing, and a group holding it goes on.
+    void ReportMissingElement(const char* act);
 
 private:
     void DetachListener();

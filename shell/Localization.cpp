@@ -15,12 +15,36 @@ using engine::SystemLanguage;
 
 namespace {
 
+// White space as Unicode has it, in UTF-8: ASCII, NEL, no-break, ogham, the U+2000 block,
+// line/paragraph separators, narrow no-break, math space, ideographic space (full width) and
+// the zero-width no-break space that editors leave as a byte-order mark.
+constexpr std::string_view kSpaces[] = {
+    " ", "\t", "\r", "\n", "\v", "\f", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80",
+    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
+    "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80", "\xEF\xBB\xBF"};
+
 std::string_view Trim(std::string_view s) {
-    constexpr std::string_view ws = " \t\r\n\v\f";
-    size_t b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
+    for (bool again = true; again;) {
+        again = false;
+        for (std::string_view sp : kSpaces) {
+            if (s.starts_with(sp)) s.remove_prefix(sp.size()), again = true;
+            if (s.ends_with(sp)) s.remove_suffix(sp.size()), again = true;
+        }
+    }
+    return s;
+}
+
+bool ValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+        i += n;
+    }
+    return true;
 }
 
 std::string UnescapeLineBreaks(std::string_view s) {
@@ -134,6 +158,13 @@ void Localization::LoadTable(const engine::TextAsset& file) {
                 fmt::format("language file \"{}\" line {}: key \"{}\" appears again; the later text wins",
                             file.path(), lineNumber, key));
     }
+    // An empty, truncated or binary file would otherwise blank every text without a word.
+    if (curLanguageDic.empty())
+        engine::Log::Error(fmt::format("language file \"{}\" holds no key=value line: every text stays empty",
+                                       file.path()));
+    else if (!ValidUtf8(text))
+        engine::Log::Error(fmt::format("language file \"{}\" is not valid UTF-8: some texts will show wrongly",
+                                       file.path()));
 }
 
 std::string Localization::GetString(const std::string& key) const {

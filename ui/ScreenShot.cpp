@@ -55,7 +55,7 @@ void ScreenShot::Reflect(engine::TypeBuilder<ScreenShot>& t) {
     t.Field("channelType", &ScreenShot::channelType);
     t.State("i", &ScreenShot::i);
     t.Op("ScreenShotEvent", static_cast<void (ScreenShot::*)()>(&ScreenShot::ScreenShotEvent));
-    // Operations are found by name alone, so the file-name form needs a name of its own.
-    t.Op("ScreenShotEventToFile",
+    // Overloads share the name; callers are matched by the number of arguments they give.
+    t.Op("ScreenShotEvent",
          static_cast<void (ScreenShot::*)(const std::string&)>(&ScreenShot::ScreenShotEvent));
 }

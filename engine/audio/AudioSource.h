@@ -19,7 +19,7 @@ public:
     /// Starts over at the end instead of stopping.
     bool loop = false;
     /// 0…1; larger values are taken as 1.
-    UnitFloat volume = 1.f;
+    VolumeFloat volume = 1.f; // above 1 amplifies
     /// Plays on silently (still counts as playing).
     bool mute = false;
     /// Speed and pitch factor: 1 normal, 0.5 an octave lower and twice as long. 0…3.

@@ -53,7 +53,21 @@ struct MixerDevice::Slot {
     std::shared_ptr<Pcm> pcm;
     Mix_Chunk chunk{};      // a view into pcm; never freed by the mixer
     bool loopAfter = false; // started mid-clip: the whole clip loops once this part ends
+    std::atomic<float> gain{1}; // above 1: applied by GainEffect on the audio thread
 };
+
+namespace {
+// SDL_mixer's channel volume stops at 1; louder sources are scaled in a channel effect.
+void GainEffect(int, void* stream, int len, void* udata) {
+    float g = static_cast<std::atomic<float>*>(udata)->load(std::memory_order_relaxed);
+    if (g > 1.f) MixerDevice::ApplyGain(static_cast<int16_t*>(stream), size_t(len) / 2, g);
+}
+} // namespace
+
+void MixerDevice::ApplyGain(int16_t* samples, size_t count, float gain) {
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = int16_t(std::clamp(std::lround(samples[i] * gain), -32768L, 32767L));
+}
 
 std::unique_ptr<MixerDevice> MixerDevice::Open(std::string& error) {
     if (g_live) {
@@ -187,6 +201,9 @@ int MixerDevice::Start(const AudioClip& clip, double from, bool loop, float pitc
     s.chunk.volume = MIX_MAX_VOLUME;
     s.serial = ++g_serial[size_t(channel)];
     Mix_Volume(channel, MixVolume(volume));
+    s.gain = std::max(1.f, volume);
+    // The mixer drops a channel's effects when it stops, so each start registers anew.
+    Mix_RegisterEffect(channel, GainEffect, nullptr, &s.gain);
     if (Mix_PlayChannel(channel, &s.chunk, loop && offset == 0 ? -1 : 0) < 0) {
         Log::EngineF(LogLevel::Error, "audio", "cannot play \"{}\": {}", clip.path(), Mix_GetError());
         s.used = false;
@@ -214,7 +231,9 @@ void MixerDevice::SetPaused(int channel, bool paused) {
 }
 
 void MixerDevice::SetVolume(int channel, float volume) {
-    if (channel >= 0 && channel < int(m_slots.size())) Mix_Volume(channel, MixVolume(volume));
+    if (channel < 0 || channel >= int(m_slots.size())) return;
+    Mix_Volume(channel, MixVolume(volume));
+    m_slots[size_t(channel)]->gain = std::max(1.f, volume);
 }
 
 int MixerDevice::playingChannels() const {

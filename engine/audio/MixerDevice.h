@@ -3,6 +3,8 @@
 // there is none), decodes clips into the device's format once, and plays them on mixer
 // channels. The mixer reports finished channels on its audio thread; those reports only
 // go onto engine::MainThread, and `onFinished` runs from there. Main thread otherwise.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,7 +29,8 @@ public:
     bool fellBack() const { return m_fellBack; }
     int frequency() const { return m_frequency; }
 
-    /// Plays `clip` from `from` seconds at `pitch` (speed factor) and `volume` (0…1) on
+    /// Plays `clip` from `from` seconds at `pitch` (speed factor) and `volume` (0…1, above 1
+    /// amplifies) on
     /// `channel` (a free one when -1; the one given is halted first). Returns the channel,
     /// or -1 when the clip cannot be decoded (logged once per file).
     int Start(const AudioClip& clip, double from, bool loop, float pitch, float volume, int channel = -1);
@@ -37,6 +40,9 @@ public:
     void SetVolume(int channel, float volume);
     /// Channels the mixer is playing now.
     int playingChannels() const;
+
+    /// Multiplies 16-bit samples by `gain`, saturating at full scale.
+    static void ApplyGain(int16_t* samples, size_t count, float gain);
 
     /// A channel ended by itself (not through Halt or Start); main thread.
     std::function<void(int channel)> onFinished;

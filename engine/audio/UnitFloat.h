@@ -1,6 +1,6 @@
 #pragma once
-// A float that always lies within 0…1: assigning 2 stores 1, assigning -1 or NaN stores 0.
-// Reads and writes like a plain float, and is reflected as one.
+// A float that always lies within 0…Max: with Max 1, assigning 2 stores 1, assigning -1 or NaN
+// stores 0. Reads and writes like a plain float, and is reflected as one.
 #include <algorithm>
 #include <cmath>
 
@@ -8,12 +8,13 @@
 
 namespace engine {
 
-class UnitFloat {
+template <int Max>
+class BoundedFloat {
 public:
-    constexpr UnitFloat() = default;
-    UnitFloat(float v)
+    constexpr BoundedFloat() = default;
+    BoundedFloat(float v)
         : m_value(Clamp(v)) {} // NOLINT: implicit on purpose
-    UnitFloat& operator=(float v) {
+    BoundedFloat& operator=(float v) {
         m_value = Clamp(v);
         return *this;
     }
@@ -23,20 +24,24 @@ public:
     static const TypeDesc& Desc() {
         static const TypeDesc d{TypeDesc::Kind::Float, "float",
                                 [](const void* p, WriteContext&) {
-                                    return Value(double(static_cast<const UnitFloat*>(p)->m_value));
+                                    return Value(double(static_cast<const BoundedFloat*>(p)->m_value));
                                 },
                                 [](void* p, const Value& v, ReadContext& c) {
                                     double x;
                                     if (!detail::ReadDouble(x, v, c)) return false;
-                                    *static_cast<UnitFloat*>(p) = float(x);
+                                    *static_cast<BoundedFloat*>(p) = float(x);
                                     return true;
                                 }};
         return d;
     }
 
 private:
-    static float Clamp(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
+    static float Clamp(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, float(Max)); }
     float m_value = 1;
 };
+
+using UnitFloat = BoundedFloat<1>;
+/// A source's volume: 1 is the clip as recorded; up to 4 amplifies (clipped at full scale).
+using VolumeFloat = BoundedFloat<4>;
 
 } // namespace engine

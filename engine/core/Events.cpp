@@ -11,7 +11,7 @@ Value EventArg(Transform* t) { return t ? Value(t->id()) : Value(); }
 void CallPersistent(const PersistentCall& call, std::span<const Value> eventArgs) {
     Object* o = call.target.Get();
     if (!o || o->IsDestroying() || !o->type()) return;
-    const OpInfo* op = o->type()->FindOp(call.op);
+    const OpInfo* op = o->type()->FindOp(call.op, call.args.empty() ? eventArgs.size() : call.args.size());
     if (!op) {
         Log::EngineF(LogLevel::Error, "event", "{} has no operation \"{}\"", o->type()->fullName, call.op);
         return;
@@ -71,7 +71,7 @@ bool EventRead(std::vector<PersistentCall>& calls, const Value& v, ReadContext& 
             call.args = args->AsArray();
         }
         if (Object* o = call.target.Get()) {
-            const OpInfo* info = o->type() ? o->type()->FindOp(call.op) : nullptr;
+            const OpInfo* info = o->type() ? o->type()->FindOp(call.op, call.args.size()) : nullptr;
             if (!info) {
                 c.Error((o->type() ? o->type()->fullName : std::string("the target")) + " has no operation \"" +
                         call.op + "\"");

@@ -151,7 +151,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::Invoke(std::string_view op, float seconds) { InvokeRepeating(op, seconds, 0); }
 
 void Behaviour::InvokeRepeating(std::string_view op, float seconds, float repeatRate) {
-    const OpInfo* info = type() ? type()->FindOp(op) : nullptr;
+    const OpInfo* info = type() ? type()->FindOp(op, 0) : nullptr;
     if (!info || !info->params.empty()) {
         Log::EngineF(LogLevel::Error, "invoke", "{} has no operation \"{}\" without arguments to call later",
                      type() ? type()->fullName : "this component", op);

@@ -131,6 +131,16 @@ const OpInfo* TypeInfo::FindOp(std::string_view name) const {
     return nullptr;
 }
 
+const OpInfo* TypeInfo::FindOp(std::string_view name, size_t argCount) const {
+    const OpInfo* first = nullptr;
+    for (auto& o : ops)
+        if (o.name == name) {
+            if (o.params.size() == argCount) return &o;
+            if (!first) first = &o;
+        }
+    return first;
+}
+
 std::string AssetPathOf(const Asset& a) { return a.path(); }
 
 void Asset::SetPath(std::string path) {

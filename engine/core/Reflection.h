@@ -168,6 +168,9 @@ public:
 
     const FieldInfo* FindField(std::string_view name) const;
     const OpInfo* FindOp(std::string_view name) const;
+    /// The operation of that name taking `argCount` arguments (overloads share a name), else
+    /// the first of that name.
+    const OpInfo* FindOp(std::string_view name, size_t argCount) const;
     bool IsInstance(const Object* o) const { return o && isInstance && isInstance(o); }
 
     /// Stamps the object with this type (used by the factories).
@@ -643,8 +646,10 @@ private:
             }
             return CallWith<R, A...>(invoke, self, args, c, std::index_sequence_for<A...>{});
         };
+        // A derived class re-registering a name with the same arity replaces the base's entry;
+        // another arity is an overload beside it.
         for (auto& existing : m_info.ops)
-            if (existing.name == op.name) {
+            if (existing.name == op.name && existing.params.size() == op.params.size()) {
                 existing = std::move(op);
                 return *this;
             }

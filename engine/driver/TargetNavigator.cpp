@@ -540,7 +540,7 @@ std::optional<Value> TargetNavigator::Call(const Node& target, std::string_view 
         return std::nullopt;
     }
     const TypeInfo* t = node.object->type();
-    const OpInfo* info = t ? t->FindOp(op) : nullptr;
+    const OpInfo* info = t ? t->FindOp(op, args.size()) : nullptr;
     if (!info) {
         error = t ? TypeLabel(t) + " has no operation \"" + std::string(op) + "\" (" + OpList(*t) + ")"
                   : "the object's type is not registered";

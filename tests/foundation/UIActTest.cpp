@@ -110,6 +110,26 @@ TEST_F(UIActTest, ReleaseRemovesTheTweenAndForgetsTheElement) {
     EXPECT_TRUE(element->gameObject()->GetComponents<TweenScale>().empty());
 }
 
+TEST_F(UIActTest, AnActWhoseElementIsGoneFinishesSoItsGroupGoesOn) {
+    auto* gone = static_cast<RectTransform*>(GameObject::CreateUI("Gone")->transform());
+    auto lost = std::make_shared<UIActScale>(gone, 0.f, 2.f, 0.1f);
+    auto after = std::make_shared<UIActPosition>(rect, Vector3{0, 0, 0}, Vector3{1, 0, 0}, 0.1f);
+    engine::Destroy(gone->gameObject());
+    engine.Step(1.f / 30);
+    ActSerial group;
+    group.AddChildAct(lost);
+    group.AddChildAct(after);
+    bool finished = false;
+    group.SetFinishCallBack([&](Act*) { finished = true; });
+    LogCapture log;
+    group.Play();
+    EXPECT_TRUE(log.Contains("UIActScale: the element is gone"));
+    EXPECT_TRUE(lost->isFinished());
+    Run(0.3f);
+    EXPECT_TRUE(after->isFinished());
+    EXPECT_TRUE(finished);
+}
+
 TEST_F(UIActTest, ThreePositionActsInASerialMoveAlongThreeLegsWithoutLosingTime) {
     auto leg1 = std::make_shared<UIActPosition>(rect, Vector3{0, 0, 0}, Vector3{1, 0, 0}, 0.1f);
     auto leg2 = std::make_shared<UIActPosition>(rect, Vector3{1, 0, 0}, Vector3{1, 1, 0}, 0.1f);

@@ -461,13 +461,14 @@ TEST_F(GameplayTest, EnteringAZoneSetsWhatABlowStrikesAndGreetsOnce) {
         void (GameManager::*enter)();
         PlayerActionType type;
         std::vector<std::string> sounds;
+        float volume;
     };
     GameManager* gm = StartManager();
-    for (const Case& c : {Case{&GameManager::SetPlayerActionWeapon, PlayerActionType::Weapon, {"WeaponHi1"}},
-                          Case{&GameManager::SetPlayerActionFood, PlayerActionType::Food, {"FoodHi"}},
-                          Case{&GameManager::SetPlayerActionKing, PlayerActionType::King, {"KingHi1"}},
-                          Case{&GameManager::SetPlayerActionMine, PlayerActionType::Mine, {}},
-                          Case{&GameManager::SetPlayerActionNone, PlayerActionType::None, {}}}) {
+    for (const Case& c : {Case{&GameManager::SetPlayerActionWeapon, PlayerActionType::Weapon, {"WeaponHi1"}, 2},
+                          Case{&GameManager::SetPlayerActionFood, PlayerActionType::Food, {"FoodHi"}, 1},
+                          Case{&GameManager::SetPlayerActionKing, PlayerActionType::King, {"KingHi1"}, 1},
+                          Case{&GameManager::SetPlayerActionMine, PlayerActionType::Mine, {}, 1},
+                          Case{&GameManager::SetPlayerActionNone, PlayerActionType::None, {}, 1}}) {
         SCOPED_TRACE(std::string(engine::EnumName(c.type)));
         (gm->*c.enter)();
         EXPECT_EQ(gm->curPlayerActionType, c.type);
@@ -475,7 +476,7 @@ TEST_F(GameplayTest, EnteringAZoneSetsWhatABlowStrikesAndGreetsOnce) {
         for (auto& ch : SoundManager::Instance()->audioChannels)
             if (ch->isPlaying()) {
                 EXPECT_FALSE(ch->loop);
-                EXPECT_FLOAT_EQ(ch->volume, 1); // the weapon seller's 2 is the channel's maximum
+                EXPECT_FLOAT_EQ(ch->volume, c.volume); // the weapon seller greets twice as loud
             }
         engine.StepFrames(10); // the greeting (0.2 s) ends
     }

@@ -116,6 +116,40 @@ TEST(LocalizationTest, LanguageFileLinesAreSplitAtTheFirstEqualsSignAndTrimmed) 
     EXPECT_EQ(loc->GetString("missing"), "");
 }
 
+TEST(LocalizationTest, UnicodeWhiteSpaceAroundKeysAndTextsIsTrimmedToo) {
+    World w(SystemLanguage::English);
+    w.english->text = "\u3000full\u3000=\u3000宽\u3000\n"     // ideographic (full-width) space
+                      "\u00A0nbsp\u00A0= a b\u00A0\u202F\n"    // no-break spaces; inner spaces stay
+                      "\u2003em\t=\u2009thin\uFEFF\n";
+    Localization* loc = w.Make();
+    EXPECT_EQ(loc->GetString("full"), "宽");
+    EXPECT_EQ(loc->GetString("nbsp"), "a b");
+    EXPECT_EQ(loc->GetString("em"), "thin");
+}
+
+TEST(LocalizationTest, AnEmptyOrDamagedLanguageFileIsReportedByName) {
+    struct Case {
+        std::string text;
+        std::string logged; // "" when nothing is wrong
+    } cases[] = {
+        {"", "holds no key=value line"},
+        {"\x89PNG\r\n\x1A\n\x00\x00", "holds no key=value line"},
+        {"title = ok\nbad = \xFF\xFE\n", "is not valid UTF-8"},
+        {"title = 深岩\n", ""},
+    };
+    for (const Case& c : cases) {
+        World w(SystemLanguage::English);
+        w.english->text = c.text;
+        engine::LogCapture log;
+        w.Make();
+        if (c.logged.empty()) {
+            EXPECT_FALSE(log.Contains("language file")) << c.text;
+        } else {
+            EXPECT_TRUE(log.Contains("language file \"Language/English\" " + c.logged)) << c.text;
+        }
+    }
+}
+
 TEST(LocalizationTest, AKeyTwiceKeepsTheLaterTextAndSaysWhere) {
     World w(SystemLanguage::English);
     w.english->text = "k = one\nk = two\n";

@@ -215,7 +215,7 @@ TEST_F(SoundManagerTest, TheEffectSwitchMutesChannelsThatStayBusyAndStoresItsVal
     engine::AudioSource* quiet = sm->PlayAudio(Name(SoundType::GetCoin), false, 2);
     EXPECT_EQ(quiet, &Channel(sm, 1));
     EXPECT_TRUE(quiet->mute);
-    EXPECT_FLOAT_EQ(quiet->volume, 1.f) << "the channel volume tops out at 1";
+    EXPECT_FLOAT_EQ(quiet->volume, 2.f) << "above 1 amplifies";
     EXPECT_FALSE(sm->musicChannel->mute) << "music has its own switch";
 
     sm->ResumeSound();

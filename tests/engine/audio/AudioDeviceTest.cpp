@@ -1,9 +1,12 @@
 // The SDL_mixer path, on SDL's dummy driver (these machines have no sound device). The
 // dummy driver plays in real time, so these tests wait (briefly, with a cap) for sounds.
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 
+#include "engine/audio/MixerDevice.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 using namespace engine;
@@ -115,3 +118,10 @@ TEST_F(AudioDeviceTest, UndecodableClipIsLoggedOnceAndPlaysNothing) {
 }
 
 } // namespace
+
+TEST(MixerGainTest, AVolumeOfTwoDoublesTheSamplesAndClipsAtFullScale) {
+    int16_t samples[] = {0, 1000, -1000, 16383, 20000, -20000, 32767, -32768};
+    const int16_t want[] = {0, 2000, -2000, 32766, 32767, -32768, 32767, -32768};
+    engine::MixerDevice::ApplyGain(samples, std::size(samples), 2.f);
+    for (size_t i = 0; i < std::size(samples); ++i) EXPECT_EQ(samples[i], want[i]) << i;
+}

@@ -49,6 +49,7 @@ public:
         Note("Poke");
     }
     void Add(int n) { value += n; }
+    void PokeBy(int n) { calls += n; }
 
     bool logUpdates = false;
 
@@ -64,6 +65,7 @@ public:
         t.State("calls", &Recorder::calls);
         t.Op("Poke", &Recorder::Poke);
         t.Op("Add", &Recorder::Add);
+        t.Op("Poke", &Recorder::PokeBy); // an overload: same name, one argument
     }
 };
 

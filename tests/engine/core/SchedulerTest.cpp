@@ -35,6 +35,25 @@ TEST_F(SchedulerTest, DelayedCallsRunOnGameTimeAndCanBeCancelled) {
     EXPECT_EQ(r->calls, before);
 }
 
+TEST_F(SchedulerTest, OverloadsSharingANameAreTellApartByTheirArgumentCount) {
+    const TypeInfo& t = TypeOf<Recorder>();
+    ASSERT_NE(t.FindOp("Poke", 0), nullptr);
+    EXPECT_EQ(t.FindOp("Poke", 0)->params.size(), 0u);
+    ASSERT_NE(t.FindOp("Poke", 1), nullptr);
+    EXPECT_EQ(t.FindOp("Poke", 1)->params.size(), 1u);
+    EXPECT_EQ(t.FindOp("Poke", 3), t.FindOp("Poke")); // no fit: the first of the name
+    EXPECT_EQ(t.FindOp("Nope", 0), nullptr);
+
+    auto* r = GameObject::Create("A")->AddComponent<Recorder>();
+    r->Invoke("Poke", 0.01f); // a delayed call takes the form without arguments
+    engine.StepFrames(2, 0.02f);
+    EXPECT_EQ(r->calls, 1);
+    std::vector<Value> three{Value(int64_t(3))};
+    ReadContext rc;
+    ASSERT_TRUE(t.FindOp("Poke", three.size())->call(r, three, rc));
+    EXPECT_EQ(r->calls, 4);
+}
+
 TEST_F(SchedulerTest, DelayedCallsSurviveDeactivationButNotDestruction) {
     GameObject* go = GameObject::Create("A");
     auto* r = go->AddComponent<Recorder>();
