@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Texture2D.h"
 
@@ -255,7 +256,18 @@ bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
 
+// A label never needs more than a few thousand characters; a megabyte of text would lay out
+// for seconds and ask for a picture of gigabytes. Longer text is cut, once logged per text.
+std::string_view Bounded(std::string_view text) {
+    if (text.size() <= TextRasterizer::kMaxTextBytes) return text;
+    size_t cut = TextRasterizer::kMaxTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // whole characters
+    Log::EngineF(LogLevel::Warning, "text", "a text of {} bytes is cut to its first {}", text.size(), cut);
+    return text.substr(0, cut);
+}
+
 Layout DoLayout(std::string_view text, const TextStyle& st) {
+    text = Bounded(text);
     Layout L;
     std::shared_ptr<Font> font = st.font ? st.font : Font::Default();
     if (!font) return L;
@@ -388,6 +400,15 @@ std::shared_ptr<TextImage> TextRasterizer::Rasterize(std::string_view text, cons
     if (img->width <= 0 || img->height <= 0) {
         img->width = std::max(0, img->width);
         return img;
+    }
+    if (!Texture2D::SizeAllowed(pictureWidth, img->height)) {
+        int w = std::min(pictureWidth, Texture2D::kMaxSide);
+        int h = std::min({img->height, Texture2D::kMaxSide, int(Texture2D::kMaxPixels / size_t(w))});
+        Log::EngineF(LogLevel::Warning, "text", "a text picture of {}x{} is cut to {}x{}", pictureWidth, img->height, w,
+                     h);
+        pictureWidth = w;
+        img->width = std::min(img->width, w);
+        img->height = h;
     }
     auto tex = std::make_shared<Texture2D>(pictureWidth, img->height);
     auto& px = tex->mutablePixels();

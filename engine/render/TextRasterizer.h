@@ -55,6 +55,8 @@ struct TextImage {
 
 class TextRasterizer {
 public:
+    /// Longest text laid out; the rest is cut (whole characters) with a logged line.
+    static constexpr size_t kMaxTextBytes = 64 * 1024;
     /// Lays out and draws `text`. Never null; an empty or unprintable text gives an empty image.
     static std::shared_ptr<TextImage> Rasterize(std::string_view text, const TextStyle& style);
     /// Block size (pixels) the text would take, without drawing it.

@@ -9,7 +9,12 @@
 #include <optional>
 #include <string>
 #include <cstring>
+#include <climits>
+#include <cstdint>
 #include <fstream>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -62,6 +67,19 @@ std::optional<std::pair<int, int>> SvgNaturalSize(const std::filesystem::path& f
     int w = number("width"), h = number("height");
     if (w <= 0 || h <= 0) return std::nullopt;
     return std::make_pair(w, h);
+}
+
+/// Width and height from a PNG's header, so that a huge picture is refused before decoding.
+std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(sig, sig + 8, h) || std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+        return std::nullopt;
+    auto be = [&](int at) { return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) | h[at + 3]; };
+    uint32_t w = be(16), hh = be(20);
+    return std::make_pair(int(std::min<uint32_t>(w, INT32_MAX)), int(std::min<uint32_t>(hh, INT32_MAX)));
 }
 
 bool IsSvg(const std::filesystem::path& file) {
@@ -166,15 +184,27 @@ bool Texture2D::SavePng(const std::filesystem::path& file) const {
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file, std::string& error,
                                                float svgScale) {
     SDL_Surface* s = nullptr;
+    auto tooLarge = [&](int w, int h) {
+        error = fmt::format("{}: the picture is {}x{}, larger than the {}x{} (and {} Mpx) the game draws",
+                            file.string(), w, h, kMaxSide, kMaxSide, kMaxPixels / 1000000);
+        return nullptr;
+    };
+    if (auto size = PngSize(file); size && !SizeAllowed(size->first, size->second))
+        return tooLarge(size->first, size->second);
     if (IsSvg(file)) {
         const bool scaled = svgScale > 0 && std::fabs(svgScale - 1) > 1e-3f;
-        std::optional<std::pair<int, int>> natural = scaled ? SvgNaturalSize(file) : std::nullopt;
+        std::optional<std::pair<int, int>> natural = SvgNaturalSize(file);
+        if (natural && !SizeAllowed(int(std::lround(natural->first * std::max(svgScale, 1e-3f))),
+                                    int(std::lround(natural->second * std::max(svgScale, 1e-3f)))))
+            return tooLarge(int(std::lround(natural->first * svgScale)), int(std::lround(natural->second * svgScale)));
+        if (!scaled) natural.reset();
         // Without a readable size the first load gives it, and a scaled one loads again.
         if (!natural) s = IMG_Load(file.string().c_str());
         if (scaled && (natural || s)) {
             int w0 = natural ? natural->first : s->w, h0 = natural ? natural->second : s->h;
             int w = std::max(1, int(std::lround(w0 * svgScale))), h = std::max(1, int(std::lround(h0 * svgScale)));
             if (s) SDL_FreeSurface(s);
+            if (!SizeAllowed(w, h)) return tooLarge(w, h);
             SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
             s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
             if (rw) SDL_RWclose(rw);

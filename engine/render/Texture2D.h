@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // A picture in memory: 8-bit RGBA pixels (packed 0xAARRGGBB, rows from the top), shared by
 // sprites, label images, camera snapshots and screenshots. The renderer uploads it again
 // only after its version changed (Apply).
@@ -15,6 +16,13 @@ namespace engine {
 
 class Texture2D : public Asset {
 public:
+    /// Largest picture the engine makes or loads: a side of 8192 and 16 Mpx (64 MB) in all.
+    static constexpr int kMaxSide = 8192;
+    static constexpr size_t kMaxPixels = size_t(4096) * 4096;
+    static bool SizeAllowed(int width, int height) {
+        return width <= kMaxSide && height <= kMaxSide && size_t(std::max(0, width)) * size_t(std::max(0, height)) <= kMaxPixels;
+    }
+
     Texture2D();
     /// A transparent picture of `width` × `height` pixels.
     Texture2D(int width, int height);
