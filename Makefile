@@ -2,11 +2,16 @@
 # Both install missing Debian packages first and rebuild only what changed.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
+TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZERS    ?= json script_parser scene language reply
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 RUN_ARGS   ?=
 
-.PHONY: all deps configure build run test sanitize bench clean format
+.PHONY: all deps configure build run test sanitize clang tsan fuzz bench clean format
 
 all: build
 
@@ -33,6 +38,27 @@ sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The same tree built and tested with clang, so code stays portable between compilers.
+clang: deps
+	@[ -f $(CLANG_BUILD)/build.ninja ] || CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DSTONEDELVER_BENCH=OFF
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
+
+# Thread-sanitizer build of the platform services (ad network, anti-addiction SDK, their
+# stand-ins' threads) and their tests, in its own build tree.
+tsan: deps
+	@[ -f $(TSAN_BUILD)/build.ninja ] || cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTONEDELVER_TSAN=ON -DSTONEDELVER_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_services test_engine_platform
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_BUILD)/tests/test_services
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN_BUILD)/tests/test_engine_platform
+
+# libFuzzer harnesses (clang) of the readers of outside input, run side by side for
+# FUZZ_SECONDS each on copies of their seed corpora in fuzz/corpus/; one summary line each.
+fuzz: deps
+	@[ -f $(FUZZ_BUILD)/build.ninja ] || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DSTONEDELVER_FUZZ=ON -DSTONEDELVER_TESTS=OFF -DSTONEDELVER_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZERS)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
@@ -40,4 +66,4 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Options {
     bool headless = false;
@@ -10,7 +11,8 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string platform = "desktop";
-    std::string androidChannel;
+    std::optional<std::string> androidChannel;  // unset: the AndroidSim settings asset decides
+    std::vector<std::string> androidValues;     // KEY=VALUE knobs of the Android stand-ins
     std::string channel;
     std::string deviceLanguage;
     int width = 1334;
@@ -18,7 +20,7 @@ struct Options {
     bool fullscreen = false;
     bool offline = false;
     long frames = -1;  // -1: until quit
-    std::string scene = "Game";
+    std::string scene = "Boot";  // logo or intro, consent, then "Game"
     std::string resourceDir;
 };
 

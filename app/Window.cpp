@@ -9,7 +9,9 @@
 #include <map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/InputField.h"
 
 struct Window::State {
     SDL_Window* window = nullptr;
@@ -92,6 +94,20 @@ float Axis(Sint16 v) {
 }
 
 } // namespace
+
+void Window::InstallUrlOpener(engine::ApplicationState& app) {
+    app.urlOpener = [](const std::string& url) {
+        // SDL hands the address to xdg-open without a shell; only web addresses go, so that
+        // no setting can make the desktop open a local file or run a handler.
+        const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+        if (!web) {
+            engine::Log::EngineF(engine::LogLevel::Warning, "application", "not opened (not a web address): {}", url);
+            return;
+        }
+        if (SDL_OpenURL(url.c_str()) != 0)
+            engine::Log::EngineF(engine::LogLevel::Error, "application", "cannot open {}: {}", url, SDL_GetError());
+    };
+}
 
 std::unique_ptr<Window> Window::Open(int width, int height, bool fullscreen, std::string& error) {
     // The software framebuffer gives the same pixels as headless runs at a third of the
@@ -193,6 +209,15 @@ bool Window::PumpEvents(engine::Engine& engine) {
                 engine::KeyCode k = FromSdl(e.key.keysym.sym);
                 if (k != engine::KeyCode::None) in.SetKey(k, e.type == SDL_KEYDOWN);
             }
+            // Pasting a code into a text field.
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL))
+                if (char* clip = SDL_GetClipboardText()) {
+                    engine::InputField::ReceiveText(clip);
+                    SDL_free(clip);
+                }
+            break;
+        case SDL_TEXTINPUT:
+            engine::InputField::ReceiveText(e.text.text);
             break;
         case SDL_MOUSEMOTION:
             in.mousePosition = toScreen(float(e.motion.x), float(e.motion.y));

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Engine;
+struct ApplicationState;
 class RenderSystem;
 } // namespace engine
 
@@ -20,6 +21,9 @@ public:
     /// Feeds pending events to the engine's input and screen size; false once the window
     /// was closed.
     bool PumpEvents(engine::Engine& engine);
+    /// Makes Application::OpenURL open web addresses (http, https) in the desktop's browser
+    /// through SDL; other schemes are refused and logged.
+    static void InstallUrlOpener(engine::ApplicationState& app);
     /// Shows the last frame of the render system of the engine last pumped (a plain
     /// background when it has none).
     void Present();

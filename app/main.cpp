@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/AndroidSim.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -38,6 +39,15 @@ engine::EngineConfig ConfigFrom(const Options& o) {
     return c;
 }
 
+// Command-line settings of the simulated Android side win over its settings asset.
+void ApplyAndroidOptions(const Options& o) {
+    if (o.androidChannel) engine::AndroidSim::SetChannel(*o.androidChannel);
+    for (const std::string& kv : o.androidValues) {
+        size_t eq = kv.find('=');
+        engine::AndroidSim::SetSetting(kv.substr(0, eq), kv.substr(eq + 1));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +67,8 @@ int main(int argc, char** argv) {
 
     engine::RegisterAllTypes();
     engine::Engine eng(ConfigFrom(opt));
+    eng.application().buildChannel = opt.channel;
+    if (window) Window::InstallUrlOpener(eng.application());
     // Order matters: pointer events before the behaviours, tweens and animation poses before drawing.
     eng.AddSystem(std::make_unique<engine::EventSystem>(eng));
     engine::TweenSystem::Install(eng);
@@ -106,11 +118,19 @@ int main(int argc, char** argv) {
         hooks.screenshot = [&render](const std::filesystem::path& png) { return render.SaveScreenshot(png); };
         runner = std::make_unique<engine::ScriptRunner>(eng, opt.script, std::cout, hooks);
     }
+    ApplyAndroidOptions(opt);
+    engine::AndroidSim::Install(eng);
     if (!eng.scenes().LoadSceneNow(opt.scene)) {
         std::fprintf(stderr, "The first scene \"%s\" cannot be loaded; see the log above.\n", opt.scene.c_str());
         return 1;
     }
-    if (runner) return runner->Run();
-    while (!eng.application().quitRequested) stepFrame();
-    return 0;
+    int code = 0;
+    if (runner)
+        code = runner->Run();
+    else
+        while (!eng.application().quitRequested) stepFrame();
+    // Whatever ended the run (quit, closed window, --frames, the script), the components
+    // hear of it before the scenes go.
+    eng.Shutdown();
+    return code;
 }

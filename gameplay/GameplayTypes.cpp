@@ -20,10 +20,44 @@
 #include "gameplay/TriggerCollision.h"
 #include "gameplay/TriggerCollisionExit.h"
 #include "gameplay/TriggerRelay.h"
+#include "shell/BootLoader.h"
+#include "shell/BuildSettings.h"
 #include "shell/ChangeLanguagePanel.h"
+#include "services/AdmobSDK.h"
+#include "services/EngineAdsSDK.h"
+#include "services/ActivityKeyData.h"
+#include "services/CheckUpdateData.h"
+#include "services/GdtSDK.h"
+#include "services/GiftCodeEntry.h"
+#include "services/GiftCodePanel.h"
+#include "services/PavoFcm.h"
+#include "services/PavoManager.h"
+#include "services/PavoManagerTrigger.h"
+#include "services/PavoSettings.h"
+#include "services/PavoUpdatePanel.h"
+#include "services/SDKData.h"
+#include "services/SDKManager.h"
+#include "services/TTADConfig.h"
+#include "services/TTSDK.h"
+#include "services/TopOnSDK.h"
+#include "services/UmengAnalytics.h"
+#include "services/UmengSDK.h"
+#include "shell/AdsPanel.h"
+#include "shell/AdsPanelData.h"
 #include "shell/InfoPanel.h"
+#include "shell/JoinQQ.h"
 #include "shell/Localization.h"
+#include "shell/LogoPanel.h"
+#include "shell/Main.h"
+#include "shell/PrivacyHyperText.h"
+#include "shell/PrivacyUI.h"
+#include "shell/RateUsPanel.h"
 #include "shell/SoundManager.h"
+#include "shell/SplashVideo.h"
+#include "shell/VomoGameButton.h"
+#include "shell/VomoGameData.h"
+#include "shell/VomoGameItem.h"
+#include "shell/VomoGameSettings.h"
 #include "ui/BackgroundFitter.h"
 #include "ui/BasePanelUI.h"
 #include "ui/ButtonDown.h"
@@ -93,10 +127,53 @@ void RegisterGameTypes() {
     engine::TypeOf<MessageAdsTweenUI>();
 
     // Shell
+    engine::TypeOf<BuildSettings>();
+    engine::TypeOf<Main>();
+    engine::TypeOf<LogoPanel>();
+    engine::TypeOf<SplashVideo>();
+    engine::TypeOf<BootLoader>();
     engine::TypeOf<Localization>();
     engine::TypeOf<ChangeLanguagePanel>();
     engine::TypeOf<SoundManager>();
     engine::TypeOf<InfoPanel>();
+    engine::TypeOf<PrivacyHyperText>();
+    engine::TypeOf<PrivacyUI>();
+
+    // Cross-promotion
+    engine::TypeOf<VomoGameData>();
+    engine::TypeOf<VomoGameEntry>();
+    engine::TypeOf<PromotionPageEntry>();
+    engine::TypeOf<VomoGameSettings>();
+    engine::TypeOf<AdsPanelData>();
+    engine::TypeOf<AdsPanel>();
+    engine::TypeOf<RateUsPanel>();
+    engine::TypeOf<VomoGameButton>();
+    engine::TypeOf<VomoGameItem>();
+    engine::TypeOf<JoinQQ>();
+
+    // Ad mediation and services
+    engine::TypeOf<SDKData>();
+    engine::TypeOf<SDKManager>();
+    engine::TypeOf<AdmobSDK>();
+    engine::TypeOf<TTSDK>();
+    engine::TypeOf<TopOnSDK>();
+    engine::TypeOf<TTADConfig>();
+    engine::TypeOf<EngineAdsSDK>();
+    engine::TypeOf<UmengSDK>();
+    engine::TypeOf<GdtSDK>();
+    engine::TypeOf<PavoFcm>();
+    engine::TypeOf<UmengAnalytics::Call>();
+
+    // Game-box services: intro, update check, gift codes
+    engine::TypeOf<PavoSettings>();
+    engine::TypeOf<CheckUpdateResultData>();
+    engine::TypeOf<CheckUpdateData>();
+    engine::TypeOf<ActivityKeyData>();
+    engine::TypeOf<PavoManager>();
+    engine::TypeOf<PavoUpdatePanel>();
+    engine::TypeOf<PavoManagerTrigger>();
+    engine::TypeOf<GiftCodePanel>();
+    engine::TypeOf<GiftCodeEntry>();
 
     // Screen fitting, shadows and screenshots
     engine::TypeOf<BackgroundFitter>();

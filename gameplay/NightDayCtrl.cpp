@@ -8,6 +8,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/NightDayItem.h"
 #include "gameplay/PlayerController.h"
+#include "shell/Main.h"
 
 namespace {
 constexpr float kPhaseTime = 60.f;
@@ -67,8 +68,12 @@ void NightDayCtrl::Update() {
             sky->SetLocalPosition({x, p.y, p.z});
         }
     }
-    if (engine::Input::GetKeyDown(engine::KeyCode::H)) ShowMoon();
-    if (engine::Input::GetKeyDown(engine::KeyCode::J)) ShowSun();
+    // Debug builds only: on a desktop keyboard J would give any player days for nothing.
+    const bool h = engine::Input::GetKeyDown(engine::KeyCode::H);
+    const bool j = engine::Input::GetKeyDown(engine::KeyCode::J);
+    if (!(h || j) || !Main::Instance()->isDebug) return;
+    if (h) ShowMoon();
+    if (j) ShowSun();
 }
 
 void NightDayCtrl::Reflect(engine::TypeBuilder<NightDayCtrl>& t) {

@@ -3,6 +3,10 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
+#include "engine/platform/AdPluginSim.h"
+#include "engine/platform/AdViewOverlay.h"
+#include "engine/platform/FcmSdkSim.h"
+#include "engine/platform/PlatformTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -20,6 +24,11 @@ void engine::RegisterAllTypes() {
     RegisterPhysicsTypes();
     RegisterAnimTypes();
     RegisterTweenTypes();
+    RegisterPlatformTypes();
+    // The Android-side services the game talks to (ad network, anti-addiction SDK).
+    AdPluginSim::Register();
+    FcmSdkSim::Register();
+    TypeOf<AdViewOverlay>();
     RegisterFoundationTypes();
     TypeOf<VomoEvent::EventManager>();
     RegisterGameTypes();

@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "shell/PrivacyLinks.h"
+#include "engine/ui/Text.h"
+#include "shell/Localization.h"
+#include "shell/Main.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundType.h"
 
@@ -13,6 +15,14 @@ namespace {
 
 void PlayClickSound() {
     SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false, 1.0f);
+}
+
+void SetText(engine::Text* label, const std::string& text) {
+    if (label && !text.empty()) label->text = text;
+}
+
+engine::Text* LabelOf(engine::Button* button) {
+    return button ? button->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
 } // namespace
@@ -31,18 +41,24 @@ void InfoPanel::Start() {
 }
 
 void InfoPanel::Show() {
+    const Localization* loc = Localization::Instance();
+    SetText(titleText.Get(), loc->GetString("infoTitle"));
+    SetText(LabelOf(yinsiBtn.Get()), loc->GetString("privacyPolicy"));
+    SetText(LabelOf(yongHuBtn.Get()), loc->GetString("userAgreement"));
+    if (const std::string name = loc->GetString("gameName"); !name.empty())
+        SetText(versionText.Get(),
+                name + "   " + loc->GetFormatString("version", {Main::Instance()->showVersion}));
     if (engine::GameObject* root = uiRoot.Get()) root->SetActive(true);
 }
 
 void InfoPanel::OnPrivacyBtnClick() {
     PlayClickSound();
-    // No application object yet to ask for the channel: the default branch.
-    PrivacyLinks::OpenPrivacy(EChannelType::None);
+    Main::Instance()->OpenPrivacy();
 }
 
 void InfoPanel::OnUserAgreementBtnClick() {
     PlayClickSound();
-    PrivacyLinks::OpenUserAgreement();
+    Main::Instance()->OpenUserAgreement();
 }
 
 void InfoPanel::OnCloseBtnClick() {
@@ -56,5 +72,7 @@ void InfoPanel::Reflect(engine::TypeBuilder<InfoPanel>& t) {
     t.Field("yinsiBtn", &InfoPanel::yinsiBtn);
     t.Field("yongHuBtn", &InfoPanel::yongHuBtn);
     t.Field("closeBtn", &InfoPanel::closeBtn);
+    t.Field("titleText", &InfoPanel::titleText);
+    t.Field("versionText", &InfoPanel::versionText);
     t.Op("Show", &InfoPanel::Show);
 }

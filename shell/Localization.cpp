@@ -15,6 +15,11 @@ using engine::SystemLanguage;
 
 namespace {
 
+// Bounds of a language file, far above the real ones (a few KB, lines of a few hundred bytes):
+// a larger file is not read (the table in force stays), a longer line is skipped.
+constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr size_t kMaxLineBytes = 16 << 10;
+
 // White space as Unicode has it, in UTF-8: ASCII, NEL, no-break, ogham, the U+2000 block,
 // line/paragraph separators, narrow no-break, math space, ideographic space (full width) and
 // the zero-width no-break space that editors leave as a byte-order mark.
@@ -139,6 +144,11 @@ void Localization::SetLanguage(SystemLanguage language) {
 }
 
 void Localization::LoadTable(const engine::TextAsset& file) {
+    if (file.text.size() > kMaxFileBytes) {
+        engine::Log::Error(fmt::format("language file \"{}\" is larger than {} bytes: not read", file.path(),
+                                       kMaxFileBytes));
+        return;
+    }
     curLanguageDic.clear();
     std::string_view text = file.text;
     if (text.starts_with("\xEF\xBB\xBF"))
@@ -149,6 +159,11 @@ void Localization::LoadTable(const engine::TextAsset& file) {
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
+        if (line.size() > kMaxLineBytes) {
+            engine::Log::Error(fmt::format("language file \"{}\" line {} is longer than {} bytes: skipped",
+                                           file.path(), lineNumber, kMaxLineBytes));
+            continue;
+        }
         size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         std::string key(Trim(line.substr(0, eq)));

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Start-up time and peak memory of the program:
 #   tools/measure-startup.sh [RUNS]          (default 11 runs per figure)
-# 1. process start to the end of the first frame of the main menu (`--frames 1`; the time
-#    includes the process's exit, so it is an upper bound), headless and in a window under
-#    Xvfb: the median and the range of RUNS runs, wall time in ms, and the peak RSS;
+# 1. process start to the end of a frame (the time includes the process's exit, so it is an
+#    upper bound), headless and in a window under Xvfb, on a second start (the consent given
+#    by a first run): the median and the range of RUNS runs, wall time in ms, and the peak RSS:
+#    - the boot scene's first frame, the logo (`--frames 1`);
+#    - the first menu frame with the boot scene in front and the logo skipped (its time set
+#      to 0 by a driver script, which then runs until the menu is up and one frame more);
+#    - the same with the logo's own time (2 s of game time: headless frames take none of it);
+#    - the first menu frame of the game scene started directly (`--scene Game --frames 1`).
 # 2. peak RSS in play, headless: a driver script taps play, keeps 300 pieces of ore alive
 #    for about 35 s of game time (the cave's OnFall called whenever fewer are alive) and
 #    checks the count.
@@ -56,25 +61,61 @@ startup_figure() {
         { ms[NR] = $1; if ($2 > kb) kb = $2 }
         END {
             med = NR % 2 ? ms[(NR + 1) / 2] : (ms[NR / 2] + ms[NR / 2 + 1]) / 2
-            printf "%-34s median %6.1f ms (%.1f … %.1f, %d runs), peak RSS %.1f MB\n",
+            printf "%-44s median %6.1f ms (%.1f … %.1f, %d runs), peak RSS %.1f MB\n",
                    label, med, ms[1], ms[NR], NR, kb / 1024
         }'
 }
 
-# The same data directory for every run: a usual start, not the first one.
+# The same data directory for every run: a usual start, not the first one. The first run
+# goes through the boot scene and accepts the consent dialog, as a player would.
 data=$work/data
 mkdir -p "$data"
 common=(--seed 1 --data-dir "$data")
-env -u DISPLAY "$bin" --headless --frames 1 "${common[@]}" >/dev/null 2>&1 || true
+first=$work/first.script
+{
+    echo "until GameManager.gameObject.activeInHierarchy == true 15"
+    echo "call PrivacyUI OnOKBtnClick"
+    echo "expect-pref showPrivacy == 1"
+    echo "quit"
+} >"$first"
+if ! env -u DISPLAY "$bin" --headless --script "$first" "${common[@]}" >"$work/first.out" 2>&1; then
+    echo "measure-startup: the first start did not reach the menu with the consent given:" >&2
+    tail -n 20 "$work/first.out" >&2
+    exit 1
+fi
+# The boot scene until the first menu frame: with the logo's time set to $1 seconds, or as
+# the scene has it when $1 is empty.
+menu_script() {
+    local file=$work/menu$1.script
+    {
+        [[ -n $1 ]] && echo "set LogoPanel.logoDurTime $1"
+        echo "until /Canvas/MainPanel/Root.activeInHierarchy == true 15"
+        echo "frames 1"
+        echo "quit"
+    } >"$file"
+    echo "$file"
+}
+skipped=$(menu_script 0)
+as_set=$(menu_script "")
 
-# Inside xvfb-run (the script calls itself): the window figure only.
+# All the start-up figures of one kind of run ("" headless, "window" under Xvfb).
+startup_figures() {
+    local how=$1 run=()
+    if [[ $how == window ]]; then run=("$bin"); else run=(env -u DISPLAY "$bin" --headless); fi
+    startup_figure "$how boot: first logo frame" "${run[@]}" --frames 1 "${common[@]}"
+    startup_figure "$how boot: first menu, logo skipped" "${run[@]}" --script "$skipped" "${common[@]}"
+    startup_figure "$how boot: first menu, logo as set" "${run[@]}" --script "$as_set" "${common[@]}"
+    startup_figure "$how game scene: first menu frame" "${run[@]}" --scene Game --frames 1 "${common[@]}"
+}
+
+# Inside xvfb-run (the script calls itself): the window figures only.
 if [[ ${MEASURE_STARTUP_IN_XVFB:-} == 1 ]]; then
-    startup_figure "window (Xvfb, software)" "$bin" --frames 1 "${common[@]}"
+    startup_figures window
     exit 0
 fi
 
-echo "start to the first menu frame (--frames 1, exit included):"
-startup_figure "headless" env -u DISPLAY "$bin" --headless --frames 1 "${common[@]}"
+echo "start to a frame, second start (exit included):"
+startup_figures headless
 if command -v xvfb-run >/dev/null; then
     # One X server for all the window runs; the window is the program's default 1334 × 750.
     MEASURE_STARTUP_IN_XVFB=1 STONEDELVER=$bin xvfb-run -a -s "-screen 0 1334x750x24" "$0" "$runs"
@@ -113,7 +154,7 @@ script=$work/play.script
 echo
 echo "peak RSS in play, headless (about 35 s of play, 300 pieces of ore alive):"
 allow_failed_expects=1
-play=$(timed_run env -u DISPLAY "$bin" --headless --script "$script" "${common[@]}")
+play=$(timed_run env -u DISPLAY "$bin" --headless --scene Game --script "$script" "${common[@]}")
 alive=$(grep -o '"value":[0-9]*' "$work/run.out" | tail -n 1 | cut -d: -f2)
 echo "$play" | awk -v alive="$alive" '{ printf "headless play: peak RSS %.1f MB (%s pieces alive at the end; %.0f ms wall)\n", $2 / 1024, alive, $1 }'
 if grep -q '"ok":false' "$work/run.out"; then

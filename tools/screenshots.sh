@@ -1,7 +1,8 @@
 #!/bin/sh
 # Pictures of every screen of the game at the screen sizes it must fit, in both languages:
 #   tools/screenshots.sh [OUTDIR]      (default /tmp/stonedelver-shots)
-# writes OUTDIR/LANGUAGE/WxH/{menu,info,play,weapon_shop,tip,food_shop,missions,play_king,pause}.png, each
+# writes OUTDIR/LANGUAGE/WxH/{menu,info,promo_title,promo_qq,rate_us,play,weapon_shop,tip,
+# food_shop,missions,play_king,pause}.png, each
 # from a first start (a fresh data directory). The program is build/app/stonedelver, or
 # $STONEDELVER; SIZES and LANGUAGES (device languages) narrow the set.
 set -eu
@@ -26,8 +27,8 @@ for language in $languages; do
         data=$(mktemp -d)
         rm -rf "$dir"
         mkdir -p "$dir"
-        if (cd "$dir" && env -u DISPLAY "$bin" --headless --seed 1 --size "$size" --device-language "$language" \
-                --data-dir "$data" --script "$here/screenshots.script" >"$dir/run.log" 2>&1); then
+        if (cd "$dir" && env -u DISPLAY "$bin" --headless --scene Game --seed 1 --size "$size" \
+                --device-language "$language" --data-dir "$data" --script "$here/screenshots.script" >"$dir/run.log" 2>&1); then
             echo "$language $size: $(ls "$dir" | grep -c '\.png$') pictures in $dir"
         else
             echo "$language $size: the driver script failed (see $dir/run.log)" >&2

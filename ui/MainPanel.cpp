@@ -7,11 +7,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "foundation/UConst.h"
 #include "gameplay/GameManager.h"
+#include "shell/AdsPanel.h"
 #include "shell/InfoPanel.h"
 #include "shell/Localization.h"
+#include "shell/RateUsPanel.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundType.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -40,6 +44,25 @@ void MainPanel::BtnEvent() {
             PlayClickSound();
             if (InfoPanel* panel = GameManager::Instance()->infoPanel.Get()) panel->Show();
         });
+    engine::Ref<MainPanel> self(this);
+    if (engine::Button* more = moreGamesBtn.Get())
+        more->onClick.AddListener([self] {
+            PlayClickSound();
+            if (MainPanel* panel = self.Get()) panel->OpenMoreGames();
+        });
+    if (engine::Button* rate = rateUsBtn.Get())
+        rate->onClick.AddListener([self] {
+            PlayClickSound();
+            if (MainPanel* panel = self.Get()) panel->OpenRateUs();
+        });
+}
+
+void MainPanel::OpenMoreGames() {
+    if (auto* ads = UIManager::Instance()->GetPanel<AdsPanel>(UConst::AdsPanel_PrefabName)) ads->ShowAds();
+}
+
+void MainPanel::OpenRateUs() {
+    if (auto* rate = UIManager::Instance()->GetPanel<RateUsPanel>(RateUsPanel::kPrefabName)) rate->Show();
 }
 
 void MainPanel::Show() {
@@ -56,5 +79,9 @@ void MainPanel::Reflect(engine::TypeBuilder<MainPanel>& t) {
     t.Field("playButton", &MainPanel::playButton);
     t.Field("gameTitle", &MainPanel::gameTitle);
     t.Field("infoBtn", &MainPanel::infoBtn);
+    t.Field("moreGamesBtn", &MainPanel::moreGamesBtn);
+    t.Field("rateUsBtn", &MainPanel::rateUsBtn);
     t.Op("UpdateGameTitle", &MainPanel::UpdateGameTitle);
+    t.Op("OpenMoreGames", &MainPanel::OpenMoreGames);
+    t.Op("OpenRateUs", &MainPanel::OpenRateUs);
 }

@@ -12,14 +12,30 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/LinkSettings.h"
 #include "foundation/UConst.h"
+#include "shell/VomoGameItem.h"
+#include "shell/VomoGameSettings.h"
 #include "ui/MessageBoxUI.h"
 
 namespace {
 
 const std::string kPanelFolder = "UI/Panel/";
+const std::string kItemFolder = "UI/Item/";
 
 } // namespace
+
+void UIManager::Awake() {
+    adsDataArray.clear();
+    if (auto settings = VomoGameSettings::Load()) {
+        const PromotionPageEntry& p = settings->promotionPage;
+        adsDataArray.emplace_back(p.tipType, p.gameType, p.appID, p.url, p.imageName);
+    } else {
+        engine::Log::Error("promotion panel: no title page without the settings \"" +
+                           std::string(VomoGameSettings::kResourcePath) + "\"");
+    }
+    adsDataArray.emplace_back(ETipType::QUN, EGameType::None, "null", LinkSettings::Get().qqGroupUrl, "QQ");
+}
 
 void UIManager::Start() {
     engine::CanvasScaler* scaler = canvasScaler.Get();
@@ -86,6 +102,25 @@ MessageBoxUI* UIManager::GetMessageBoxUI() {
     return box;
 }
 
+VomoGameItem* UIManager::GetGameItem(engine::Transform* parentTsf) {
+    const std::string path = kItemFolder + UConst::Item_VomoGameItem;
+    engine::GameObject* original = engine::Resources::LoadTemplate(path);
+    if (!original) {
+        engine::Log::Error("no item template " + path);
+        return nullptr;
+    }
+    engine::GameObject* clone = engine::Instantiate(original, parentTsf, false);
+    auto* item = clone ? clone->GetComponent<VomoGameItem>() : nullptr;
+    if (!item) {
+        engine::Log::Error(path + " holds no VomoGameItem");
+        if (clone) engine::Destroy(clone);
+        return nullptr;
+    }
+    item->transform()->SetLocalScale(engine::Vector3::One());
+    item->transform()->SetLocalPosition({0, 0, 0});
+    return item;
+}
+
 std::shared_ptr<engine::Sprite> UIManager::GetGameIcon(const std::string& _iconName) {
     auto sprite = engine::Resources::Load<engine::Sprite>(UConst::VomoGameIconPath + _iconName);
     if (!sprite) engine::Log::Error("获取ICON 失败，icon名字 ： " + _iconName);
@@ -130,6 +165,7 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
     t.Field("canvasScaler", &UIManager::canvasScaler);
     t.Field("rootCanvas", &UIManager::rootCanvas);
     t.State("panelDic", &UIManager::panelDic);
+    t.State("adsDataArray", &UIManager::adsDataArray);
     t.Op("GetPanel", static_cast<engine::Ref<BasePanelUI> (UIManager::*)(const std::string&)>(&UIManager::GetPanel));
     t.Op("RemovePanel", &UIManager::RemovePanel);
     t.Op("HideAllPanelWithout", &UIManager::HideAllPanelWithout);

@@ -7,9 +7,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "foundation/Singleton.h"
+#include "shell/AdsPanelData.h"
 #include "ui/BasePanelUI.h"
 
 namespace engine {
@@ -19,6 +21,7 @@ class RectTransform;
 class Sprite;
 } // namespace engine
 class MessageBoxUI;
+class VomoGameItem;
 
 class UIManager : public Singleton<UIManager> {
 public:
@@ -26,6 +29,9 @@ public:
     engine::Ref<engine::Canvas> rootCanvas; // parent of every on-demand panel
     /// On-demand panels by template name; a destroyed panel stays until its name is asked for.
     std::map<std::string, engine::Ref<BasePanelUI>> panelDic;
+    /// The promotion panel's pages, built when the manager is created: another title's page
+    /// (Settings/VomoGames) and the QQ group's (its link from the link settings).
+    std::vector<AdsPanelData> adsDataArray;
 
     /// The live panel registered as `prefabName`, or a new one from "UI/Panel/<prefabName>";
     /// placed under the root canvas filling it. nullptr when it is not a T (it stays
@@ -40,6 +46,9 @@ public:
     void RemovePanel(const std::string& prefabName);
     /// A fresh, unregistered message box whose visible root is placed under the root canvas.
     MessageBoxUI* GetMessageBoxUI();
+    /// A title entry cloned from "UI/Item/VomoGameItem" under `parentTsf` (local position
+    /// zero, scale one); nullptr with an error line when the template is missing or wrong.
+    VomoGameItem* GetGameItem(engine::Transform* parentTsf);
     /// The title icon "UI/Art/ICON/<_iconName>"; nullptr (with an error line) when missing.
     std::shared_ptr<engine::Sprite> GetGameIcon(const std::string& _iconName);
     /// The manager's own rectangle (the root canvas's); nullptr with an error line when none.
@@ -47,6 +56,8 @@ public:
     /// Hides every registered, live, shown panel except the one named.
     void HideAllPanelWithout(const std::string& withoutPanelName);
 
+    /// Builds adsDataArray.
+    void Awake() override;
     void Start() override;
 
     static void Reflect(engine::TypeBuilder<UIManager>& t);

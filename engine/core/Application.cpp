@@ -70,7 +70,11 @@ bool Application::isQuitting() { return state().quitRequested; }
 void Application::OpenURL(const std::string& url) {
     auto& s = state();
     s.openedUrls.push_back(url);
-    Log::EngineF(LogLevel::Info, "application", "open address {}", url);
+    Log::EngineF(LogLevel::Info, "application", "open url: {}", url);
+    if (url.empty()) {
+        Log::Engine(LogLevel::Warning, "application", "an empty address is not opened");
+        return;
+    }
     if (s.urlOpener) s.urlOpener(url);
 }
 

@@ -26,9 +26,12 @@ struct ApplicationState {
     std::filesystem::path dataPath;      // settings store, external storage, screenshots
     std::filesystem::path resourcePath;  // resources/
     bool quitRequested = false;
+    /// The build's channel name on platforms other than Android (`--channel`); empty: the
+    /// build's settings decide.
+    std::string buildChannel;
     bool runInBackground = true;
     /// Opens an address; the window backend installs the platform's URL opener. Headless
-    /// runs only record the addresses.
+    /// runs only record and log the addresses. Never given an empty address.
     std::function<void(const std::string&)> urlOpener;
     std::vector<std::string> openedUrls;
 };

@@ -36,6 +36,7 @@ void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
 Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     m_previous = g_current;
     g_current = this;
+    MainThread::Adopt();
     if (m_config.resourceDir.empty()) m_config.resourceDir = STONEDELVER_RESOURCE_DIR;
     m_app.platform = m_config.platform;
     m_app.systemLanguage = m_config.language;
@@ -55,7 +56,20 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     Prefs::Use(m_settings.get());
 }
 
+void Engine::Shutdown() {
+    if (m_shutDown) return;
+    m_shutDown = true;
+    // Ids, not pointers: a quit hook may destroy other objects.
+    std::vector<ObjectId> ids;
+    for (GameObject* go : SceneObjects())
+        for (auto& c : go->components())
+            if (c->isAwake()) ids.push_back(c->id());
+    for (ObjectId id : ids)
+        if (auto* c = dynamic_cast<Component*>(ObjectTable::Find(id))) c->OnApplicationQuit();
+}
+
 Engine::~Engine() {
+    Shutdown();
     m_shuttingDown = true;
     // Scene objects get their OnDisable/OnDestroy; templates never ran, so they just go.
     for (Scene* s : m_scenes->loadedScenes())

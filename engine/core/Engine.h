@@ -69,6 +69,11 @@ public:
     void Step(float unscaledDt);
     /// Runs `n` frames of `dt` each (headless and tests).
     void StepFrames(int n, float dt = 1.f / 30);
+    /// Ends the run: OnApplicationQuit once on every created component of the loaded
+    /// scenes, before anything is torn down. Later calls do nothing; the destructor calls it
+    /// when nobody did.
+    void Shutdown();
+    bool isShutDown() const { return m_shutDown; }
 
     // --- objects ---
     GameObject* CreateObject(std::string name, Scene* scene, bool rect);
@@ -161,6 +166,7 @@ private:
     double m_accumulator = 0;
     double m_realStart = 0;
     bool m_shuttingDown = false;
+    bool m_shutDown = false;
 };
 
 template <class T>

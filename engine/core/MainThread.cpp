@@ -1,6 +1,8 @@
 #include "engine/core/MainThread.h"
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -9,6 +11,7 @@ namespace engine {
 namespace {
 std::mutex g_mutex;
 std::vector<std::function<void()>> g_tasks;
+std::atomic<std::thread::id> g_mainThread{};
 }  // namespace
 
 void MainThread::Post(std::function<void()> task) {
@@ -36,5 +39,9 @@ void MainThread::Clear() {
     std::lock_guard lock(g_mutex);
     g_tasks.clear();
 }
+
+void MainThread::Adopt() { g_mainThread = std::this_thread::get_id(); }
+
+bool MainThread::IsMainThread() { return g_mainThread.load() == std::this_thread::get_id(); }
 
 }  // namespace engine

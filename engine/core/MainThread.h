@@ -13,6 +13,10 @@ public:
     static size_t Drain();
     /// Drops queued tasks (engine shutdown).
     static void Clear();
+    /// The calling thread becomes the main thread (the engine calls it when made).
+    static void Adopt();
+    /// The caller is the thread that made the current engine.
+    static bool IsMainThread();
 };
 
 }  // namespace engine

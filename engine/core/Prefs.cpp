@@ -2,6 +2,8 @@
 
 #include "engine/core/SettingsStore.h"
 
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -28,6 +30,9 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) {
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Current().GetString(key, defaultValue);
 }
+PrefKind Prefs::KindOf(std::string_view key) {
+    return Current().KindOf(key);
+}
 
 bool Prefs::SetInt(std::string_view key, int value) {
     return Current().SetInt(key, value);
@@ -47,6 +52,21 @@ bool Prefs::DeleteKey(std::string_view key) {
 }
 void Prefs::DeleteAll() {
     Current().DeleteAll();
+}
+
+// The batch stays with the store it began on, even if Use() changes the store meanwhile.
+Prefs::Batch::Batch()
+    : m_store(&Current()) {
+    m_store->BeginTransaction();
+}
+
+Prefs::Batch::~Batch() {
+    if (m_store) m_store->EndTransaction();
+}
+
+bool Prefs::Batch::Commit() {
+    if (m_store) m_ok = std::exchange(m_store, nullptr)->EndTransaction();
+    return m_ok;
 }
 
 }  // namespace engine

@@ -1,32 +1,18 @@
 #include "engine/core/ResourceCache.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
 namespace {
-bool ReadFile(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
 std::optional<Value> ReadJsonFile(const std::filesystem::path& file, std::string& error) {
     std::string text;
-    if (!ReadFile(file, text)) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
+    if (!ReadTextFile(file, text, error)) return std::nullopt;
     JsonError je;
     auto v = ParseJson(text, &je);
     if (!v) error = file.string() + ": " + je.message;
@@ -64,10 +50,7 @@ ResourceCache::ResourceCache(Engine& engine, std::filesystem::path root) : m_eng
     RegisterLoader(typeid(TextAsset), {".txt", ".json", ".csv", ".bytes"},
                    [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
                        auto a = std::make_shared<TextAsset>();
-                       if (!ReadFile(file, a->text)) {
-                           error = file.string() + ": cannot be read";
-                           return nullptr;
-                       }
+                       if (!ReadTextFile(file, a->text, error)) return nullptr;
                        return a;
                    });
 }

@@ -1,13 +1,11 @@
 #include "engine/core/Scene.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -79,15 +77,10 @@ void SceneManager::LoadScene(const std::string& name) {
 
 namespace {
 bool ReadSceneFile(const std::filesystem::path& file, std::shared_ptr<Value>& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (!ReadTextFile(file, text, error)) return false;
     JsonError parseError;
-    auto v = ParseJson(ss.str(), &parseError);
+    auto v = ParseJson(text, &parseError);
     if (!v) {
         error = file.string() + ": " + parseError.message;
         return false;

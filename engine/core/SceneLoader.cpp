@@ -77,6 +77,7 @@ public:
 
     GameObject* Create(const Value& entry, GameObject* parent) {
         std::string parentPath = parent ? parent->Path() : "";
+        if (!Count(parentPath, 1)) return nullptr;
         if (!entry.IsObject()) {
             Fail(parentPath + "/?", "an object entry must be a JSON object");
             return nullptr;
@@ -101,6 +102,7 @@ public:
             } else {
                 go = SceneLoader::Clone(m_engine, *tpl);
                 fromTemplate = true;
+                Count(path, TreeSize(*go) - 1);
                 if (entry.Find("name")) go->SetName(name);
             }
         }
@@ -144,6 +146,7 @@ public:
                 Fail(path, "\"components\" must be a list");
             } else {
                 for (const Value& c : comps->AsArray()) {
+                    if (!Count(path, 1)) break;
                     const Value* type = c.IsObject() ? c.Find("type") : nullptr;
                     if (!type || !type->IsString()) {
                         Fail(path, "a component needs a \"type\"");
@@ -247,14 +250,37 @@ public:
 
     void Fail(const std::string& path, const std::string& msg) { errors.push_back(m_file + ": object " + path + ": " + msg); }
 
+    /// Adds `n` objects or components to the file's count; false (reported once) past the bound.
+    bool Count(const std::string& path, size_t n) {
+        m_count += n;
+        if (m_count <= kMaxSceneObjects) return true;
+        // First, so that it is not lost behind the problems of what was read before.
+        if (!m_tooMany)
+            errors.insert(errors.begin(), m_file + ": object " + (path.empty() ? "/" : path) + ": more than " +
+                                              std::to_string(kMaxSceneObjects) +
+                                              " objects and components; the file is refused");
+        m_tooMany = true;
+        return false;
+    }
+
+    static size_t TreeSize(const GameObject& go) {
+        size_t n = go.components().size();  // the transform stands for the object
+        for (Transform* c : go.transform()->children()) n += TreeSize(*c->gameObject());
+        return n;
+    }
+
     void DestroyAll() {
         for (GameObject* r : m_roots) m_engine.DestroyImmediate(r);
         m_roots.clear();
     }
 
+    /// The problems, one per line; a file with very many says how many more there are.
     std::string Joined() const {
+        constexpr size_t kShown = 100;
         std::string out;
-        for (auto& e : errors) out += (out.empty() ? "" : "\n") + e;
+        for (size_t i = 0; i < errors.size() && i < kShown; ++i) out += (out.empty() ? "" : "\n") + errors[i];
+        if (errors.size() > kShown)
+            out += "\n" + m_file + ": " + std::to_string(errors.size() - kShown) + " more problems";
         return out;
     }
 
@@ -264,6 +290,8 @@ public:
     std::vector<GameObject*> m_all;
     std::vector<Built> m_built;
     std::map<std::string, GameObject*, std::less<>> m_ids;
+    size_t m_count = 0;
+    bool m_tooMany = false;
 };
 
 bool SceneLoader::BuildScene(Engine& engine, const Value& doc, const std::string& file, std::vector<GameObject*>& roots,

@@ -23,6 +23,10 @@ namespace engine {
 class Engine;
 class GameObject;
 
+/// Most objects plus components one scene or template file may build (templates it names
+/// count with everything they hold); past it the file is refused.
+inline constexpr size_t kMaxSceneObjects = 100000;
+
 class SceneLoader {
 public:
     /// Builds the detached root trees of a scene document. On failure nothing is kept and

@@ -158,7 +158,9 @@ void Scheduler::RunDueInvokes() {
     if (due.empty()) return;
     std::sort(due.begin(), due.end());
     m_inInvokes = true;
-    for (auto& [when, order] : due) {
+    for (const auto& entry : due) {
+        // A named copy: clang 14 cannot capture a structured binding in a lambda.
+        const uint64_t order = entry.second;
         auto it = std::find_if(m_invokes.begin(), m_invokes.end(), [&](auto& p) { return p.order == order; });
         if (it == m_invokes.end() || it->cancelled) continue;
         ObjectId owner = it->owner;

@@ -9,6 +9,9 @@
 #include <ctime>
 #include <strings.h>
 #include <system_error>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -118,7 +121,16 @@ SettingsStore::SettingsStore(fs::path file)
 
 SettingsStore::~SettingsStore() {
     StopCheckpointer();
+    if (m_depth > 0) {
+        Log::Engine(LogLevel::Error, "settings", "the store closed inside a transaction; its writes are committed");
+        m_depth = 1;
+        EndTransaction();
+    }
     Checkpoint();
+    if (!m_unsaved.Empty())
+        Log::EngineF(LogLevel::Error, "settings", "settings store: {} kept {} could not be saved to {} and {} lost",
+                     UnsavedCount(), UnsavedCount() == 1 ? "value" : "values", Where(),
+                     UnsavedCount() == 1 ? "is" : "are");
     Close();
 }
 
@@ -287,11 +299,12 @@ bool SettingsStore::PrepareStatements() {
                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                    &m_set) &&
            prepare("DELETE FROM prefs WHERE key = ?1", &m_delete) &&
-           prepare("DELETE FROM prefs", &m_deleteAll);
+           prepare("DELETE FROM prefs", &m_deleteAll) && prepare("BEGIN IMMEDIATE", &m_begin) &&
+           prepare("COMMIT", &m_commit) && prepare("ROLLBACK", &m_rollback);
 }
 
 void SettingsStore::Close() {
-    for (sqlite3_stmt** s : {&m_get, &m_set, &m_delete, &m_deleteAll}) {
+    for (sqlite3_stmt** s : {&m_get, &m_set, &m_delete, &m_deleteAll, &m_begin, &m_commit, &m_rollback}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -375,7 +388,12 @@ int SettingsStore::OnWalCommit(void* self, sqlite3*, const char*, int walPages) 
 }
 
 void SettingsStore::Checkpoint() {
-    if (!m_db || !m_wal) return;
+    // A quiet moment is a good one to try again what a failed write left in memory.
+    if (m_set && m_depth == 0 && !m_unsaved.Empty()) {
+        std::string first = m_unsaved.values.empty() ? "*" : m_unsaved.values.begin()->first;
+        SaveUnsaved(first, "store");
+    }
+    if (!m_db || !m_wal || m_depth > 0) return;
     std::lock_guard running(m_checkpointMutex);
     int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK)
@@ -387,8 +405,49 @@ std::string SettingsStore::Where() const {
     return m_persistent ? m_file.string() : std::string("memory");
 }
 
-SettingsStore::Found SettingsStore::Lookup(std::string_view key, int wantedType) {
+// ---------------------------------------------------------------------------------------
+// Pending changes
+
+void SettingsStore::Changes::Put(std::string_view key, std::optional<Stored> value) {
+    auto it = values.find(key);
+    if (it == values.end())
+        values.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+}
+
+void SettingsStore::Changes::Clear() {
+    cleared = true;
+    values.clear();
+}
+
+void SettingsStore::Changes::Merge(const Changes& later) {
+    if (later.cleared) Clear();
+    for (const auto& [key, value] : later.values)
+        Put(key, value);
+}
+
+const std::optional<SettingsStore::Stored>* SettingsStore::Changes::Find(std::string_view key) const {
+    static const std::optional<Stored> removed;
+    if (auto it = values.find(key); it != values.end()) return &it->second;
+    return cleared ? &removed : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reads
+
+SettingsStore::Found SettingsStore::Fetch(std::string_view key, Stored& value) {
+    // Newest first: the open transaction, then what failed to reach the file, then the file.
+    for (const Changes* layer : {m_depth > 0 ? &m_batch : nullptr, &m_unsaved}) {
+        if (!layer) continue;
+        if (const std::optional<Stored>* found = layer->Find(key)) {
+            if (!*found) return Found::Missing;
+            value = **found;
+            return Found::Value;
+        }
+    }
     if (!m_get) return Found::Error;
+    ResetOnExit reset{m_get};
     int rc = BindText(m_get, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(m_get);
     if (rc == SQLITE_DONE) return Found::Missing;
@@ -397,57 +456,97 @@ SettingsStore::Found SettingsStore::Lookup(std::string_view key, int wantedType)
                      sqlite3_errmsg(m_db));
         return Found::Error;
     }
-    if (wantedType != 0 && sqlite3_column_type(m_get, 0) != wantedType) return Found::WrongType;
+    switch (sqlite3_column_type(m_get, 0)) {
+    case SQLITE_INTEGER:
+        value = std::int64_t(sqlite3_column_int64(m_get, 0));
+        break;
+    case SQLITE_FLOAT:
+        value = sqlite3_column_double(m_get, 0);
+        break;
+    case SQLITE_TEXT: {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_get, 0));
+        value = text ? std::string(text, size_t(sqlite3_column_bytes(m_get, 0))) : std::string();
+        break;
+    }
+    default:
+        value = Blob{};
+        break;
+    }
     return Found::Value;
 }
 
-bool SettingsStore::Run(sqlite3_stmt* statement, int bindResult, std::string_view key,
-                        const char* operation) {
-    if (!statement) {
-        Log::EngineF(LogLevel::Error, "settings", "could not {} '{}': no settings store is open", operation,
-                     key);
-        return false;
+namespace {
+
+bool FitsInt(std::int64_t v) {
+    return v >= INT_MIN && v <= INT_MAX;
+}
+
+}  // namespace
+
+PrefKind SettingsStore::KindOf(std::string_view key) {
+    Stored value;
+    if (Fetch(key, value) != Found::Value) return PrefKind::Missing;
+    if (auto* i = std::get_if<std::int64_t>(&value)) return FitsInt(*i) ? PrefKind::Int : PrefKind::Other;
+    if (std::holds_alternative<double>(value)) return PrefKind::Float;
+    if (std::holds_alternative<std::string>(value)) return PrefKind::Text;
+    return PrefKind::Other;
+}
+
+template <class T>
+std::optional<T> SettingsStore::Read(std::string_view key, const char* wanted, std::string_view fallback) {
+    Stored value;
+    if (Fetch(key, value) != Found::Value) return std::nullopt;
+    if constexpr (std::is_same_v<T, int>) {
+        if (auto* i = std::get_if<std::int64_t>(&value); i && FitsInt(*i)) return int(*i);
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (auto* d = std::get_if<double>(&value)) return float(*d);
+    } else {
+        if (auto* s = std::get_if<std::string>(&value)) return std::move(*s);
     }
-    int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
-    if (rc == SQLITE_DONE) return true;
-    // Taken before the reset, which may replace the message.
-    std::string message = bindResult == SQLITE_OK ? sqlite3_errmsg(m_db) : sqlite3_errstr(bindResult);
-    Log::EngineF(LogLevel::Error, "settings", "could not {} '{}' in {}: {}", operation, key, Where(),
-                 message);
-    return false;
+    // Only an outside edit (or a key shared by two meanings) gets here; say it once per key.
+    if (m_reportedTypes.insert(std::string(key)).second) {
+        std::string held = std::visit(
+            [](const auto& v) -> std::string {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::int64_t>)
+                    return FitsInt(v) ? "an integer" : fmt::format("{}, wider than an integer", v);
+                else if constexpr (std::is_same_v<V, double>)
+                    return "a float";
+                else if constexpr (std::is_same_v<V, std::string>)
+                    return "text";
+                else
+                    return "bytes";
+            },
+            value);
+        Log::EngineF(LogLevel::Error, "settings", "'{}' in {} holds {} where {} is read; the default {} is used",
+                     key, Where(), held, wanted, fallback);
+    }
+    return std::nullopt;
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) {
-    ResetOnExit reset{m_get};
-    if (Lookup(key, SQLITE_INTEGER) != Found::Value) return defaultValue;
-    sqlite3_int64 v = sqlite3_column_int64(m_get, 0);
-    // Only an outside edit can put a wider integer here; it is not an int.
-    return v < INT_MIN || v > INT_MAX ? defaultValue : int(v);
+    return Read<int>(key, "an integer", std::to_string(defaultValue)).value_or(defaultValue);
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) {
-    ResetOnExit reset{m_get};
-    if (Lookup(key, SQLITE_FLOAT) != Found::Value) return defaultValue;
-    return float(sqlite3_column_double(m_get, 0));
+    return Read<float>(key, "a float", fmt::format("{}", defaultValue)).value_or(defaultValue);
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
-    ResetOnExit reset{m_get};
-    if (Lookup(key, SQLITE_TEXT) != Found::Value) return std::string(defaultValue);
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_get, 0));
-    return text ? std::string(text, size_t(sqlite3_column_bytes(m_get, 0))) : std::string();
+    auto text = Read<std::string>(key, "text", fmt::format("\"{}\"", defaultValue));
+    return text ? std::move(*text) : std::string(defaultValue);
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
-    ResetOnExit reset{m_get};
-    return Lookup(key, 0) == Found::Value;
+    Stored value;
+    return Fetch(key, value) == Found::Value;
 }
 
+// ---------------------------------------------------------------------------------------
+// Writes
+
 bool SettingsStore::SetInt(std::string_view key, int value) {
-    ResetOnExit reset{m_set};
-    int rc = m_set ? BindText(m_set, 1, key) : SQLITE_OK;
-    if (m_set && rc == SQLITE_OK) rc = sqlite3_bind_int64(m_set, 2, value);
-    return Run(m_set, rc, key, "store");
+    return Write(key, Stored(std::int64_t(value)), "store");
 }
 
 bool SettingsStore::SetFloat(std::string_view key, float value) {
@@ -456,28 +555,266 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
         Log::EngineF(LogLevel::Error, "settings", "could not store '{}': NaN is not a storable float", key);
         return false;
     }
-    ResetOnExit reset{m_set};
-    int rc = m_set ? BindText(m_set, 1, key) : SQLITE_OK;
-    if (m_set && rc == SQLITE_OK) rc = sqlite3_bind_double(m_set, 2, double(value));
-    return Run(m_set, rc, key, "store");
+    return Write(key, Stored(double(value)), "store");
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
-    ResetOnExit reset{m_set};
-    int rc = m_set ? BindText(m_set, 1, key) : SQLITE_OK;
-    if (m_set && rc == SQLITE_OK) rc = BindText(m_set, 2, value);
-    return Run(m_set, rc, key, "store");
+    return Write(key, Stored(std::string(value)), "store");
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
-    ResetOnExit reset{m_delete};
-    int rc = m_delete ? BindText(m_delete, 1, key) : SQLITE_OK;
-    return Run(m_delete, rc, key, "delete") && sqlite3_changes(m_db) > 0;
+    if (!HasKey(key)) return false;
+    return Write(key, std::nullopt, "delete");
 }
 
 void SettingsStore::DeleteAll() {
-    ResetOnExit reset{m_deleteAll};
-    Run(m_deleteAll, SQLITE_OK, "*", "delete");
+    WriteClear();
+}
+
+int SettingsStore::Step(sqlite3_stmt* statement) {
+    ResetOnExit reset{statement};
+    int rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+int SettingsStore::Apply(std::string_view key, const std::optional<Stored>& value) {
+    sqlite3_stmt* statement = value ? m_set : m_delete;
+    ResetOnExit reset{statement};
+    int rc = BindText(statement, 1, key);
+    if (rc == SQLITE_OK && value) {
+        if (auto* i = std::get_if<std::int64_t>(&*value))
+            rc = sqlite3_bind_int64(statement, 2, *i);
+        else if (auto* d = std::get_if<double>(&*value))
+            rc = sqlite3_bind_double(statement, 2, *d);
+        else if (auto* s = std::get_if<std::string>(&*value))
+            rc = BindText(statement, 2, *s);
+        else
+            rc = SQLITE_MISUSE;  // bytes are never written by this store
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SettingsStore::ApplyAll(const Changes& changes, std::string& failedKey) {
+    if (changes.cleared) {
+        if (int rc = Step(m_deleteAll); rc != SQLITE_OK) {
+            failedKey = "*";
+            return rc;
+        }
+    }
+    for (const auto& [key, value] : changes.values) {
+        if (int rc = Apply(key, value); rc != SQLITE_OK) {
+            failedKey = key;
+            return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
+bool SettingsStore::Write(std::string_view key, std::optional<Stored> value, const char* operation) {
+    if (!m_set) {
+        Log::EngineF(LogLevel::Error, "settings", "could not {} '{}': no settings store is open", operation,
+                     key);
+        return false;
+    }
+    if (m_depth > 0) {
+        m_batch.Put(key, value);
+        if (m_failed || !BeginNow(key, operation)) return false;
+        int rc = Apply(key, value);
+        if (rc != SQLITE_OK) FailTransaction(rc, key, operation);
+        return rc == SQLITE_OK;
+    }
+    if (!m_unsaved.Empty()) {
+        m_unsaved.Put(key, std::move(value));
+        return SaveUnsaved(key, operation);
+    }
+    int rc = Apply(key, value);
+    if (rc == SQLITE_OK) return true;
+    std::string message = sqlite3_errmsg(m_db);
+    m_unsaved.Put(key, std::move(value));
+    ReportFailure(rc, key, operation, message);
+    return false;
+}
+
+bool SettingsStore::WriteClear() {
+    if (!m_deleteAll) return Write("*", std::nullopt, "delete");
+    if (m_depth > 0) {
+        m_batch.Clear();
+        if (m_failed || !BeginNow("*", "delete")) return false;
+        int rc = Step(m_deleteAll);
+        if (rc != SQLITE_OK) FailTransaction(rc, "*", "delete");
+        return rc == SQLITE_OK;
+    }
+    if (!m_unsaved.Empty()) {
+        m_unsaved.Clear();
+        return SaveUnsaved("*", "delete");
+    }
+    int rc = Step(m_deleteAll);
+    if (rc == SQLITE_OK) return true;
+    std::string message = sqlite3_errmsg(m_db);
+    m_unsaved.Clear();
+    ReportFailure(rc, "*", "delete", message);
+    return false;
+}
+
+// Saves everything kept in memory, with `key` (the write that asked) among it, in one commit.
+bool SettingsStore::SaveUnsaved(std::string_view key, const char* operation) {
+    int rc = Step(m_begin);
+    std::string failedKey(key);
+    if (rc == SQLITE_OK) rc = ApplyAll(m_unsaved, failedKey);
+    if (rc == SQLITE_OK) rc = Step(m_commit);
+    if (rc != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(m_db);
+        RollBackIfOpen();
+        ReportFailure(rc, failedKey, operation, message);
+        return false;
+    }
+    NoteSaved();
+    return true;
+}
+
+void SettingsStore::RollBackIfOpen() {
+    // Some failures (a full disk, I/O) roll the transaction back by themselves.
+    if (!sqlite3_get_autocommit(m_db)) Step(m_rollback);
+}
+
+void SettingsStore::BeginTransaction() {
+    ++m_depth;
+}
+
+bool SettingsStore::BeginNow(std::string_view key, const char* operation) {
+    if (m_begun) return true;
+    int rc = Step(m_begin);
+    std::string failedKey(key);
+    // What earlier failed to reach the file goes first, so that it cannot be lost behind
+    // newer values of the same keys.
+    if (rc == SQLITE_OK) rc = ApplyAll(m_unsaved, failedKey);
+    if (rc != SQLITE_OK) {
+        FailTransaction(rc, failedKey, operation);
+        return false;
+    }
+    m_begun = true;
+    return true;
+}
+
+void SettingsStore::FailTransaction(int rc, std::string_view key, const char* operation) {
+    std::string message = sqlite3_errmsg(m_db);
+    RollBackIfOpen();
+    m_failed = true;
+    m_begun = false;
+    ReportFailure(rc, key, operation, message);
+}
+
+bool SettingsStore::EndTransaction() {
+    if (m_depth <= 0) {
+        Log::Engine(LogLevel::Error, "settings", "a transaction ended that was never begun");
+        return false;
+    }
+    if (--m_depth > 0) return !m_failed;
+    bool ok = !m_failed;
+    if (m_begun) {
+        int rc = Step(m_commit);
+        if (rc != SQLITE_OK) {
+            FailTransaction(rc, m_batch.values.empty() ? "*" : m_batch.values.begin()->first, "commit");
+            ok = false;
+        } else {
+            NoteSaved();
+        }
+    }
+    if (!ok) m_unsaved.Merge(m_batch);
+    m_batch = {};
+    m_begun = false;
+    m_failed = false;
+    return ok;
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store)
+    : m_store(&store) {
+    store.BeginTransaction();
+}
+
+SettingsStore::Transaction::~Transaction() {
+    if (m_store) m_store->EndTransaction();
+}
+
+bool SettingsStore::Transaction::Commit() {
+    if (m_store) m_ok = std::exchange(m_store, nullptr)->EndTransaction();
+    return m_ok;
+}
+
+// ---------------------------------------------------------------------------------------
+// Failures
+
+namespace {
+
+enum FailureKind : unsigned { kFull = 1, kReadOnly = 2, kLocked = 4, kIo = 8, kOther = 16 };
+
+FailureKind KindOfFailure(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return kFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return kReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return kLocked;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return kIo;
+    default:
+        return kOther;
+    }
+}
+
+const char* Describe(FailureKind kind) {
+    switch (kind) {
+    case kFull:
+        return "disk full";
+    case kReadOnly:
+        return "read-only";
+    case kLocked:
+        return "locked by another program";
+    case kIo:
+        return "disk I/O error";
+    case kOther:
+        break;
+    }
+    return "write failed";
+}
+
+}  // namespace
+
+// One line per kind of failure until writes work again: a full disk must not write a line
+// per coin collected.
+void SettingsStore::ReportFailure(int rc, std::string_view key, const char* operation,
+                                  const std::string& message) {
+    FailureKind kind = KindOfFailure(rc);
+    if (m_reportedFailures & kind) return;
+    m_reportedFailures |= kind;
+    Log::EngineF(LogLevel::Error, "settings",
+                 "settings store: {} — progress is kept in memory until writes work again "
+                 "({}: could not {} '{}': {})",
+                 Describe(kind), Where(), operation, key, message);
+}
+
+void SettingsStore::NoteSaved() {
+    size_t kept = UnsavedCount();
+    m_unsaved = {};
+    if (m_reportedFailures == 0) return;
+    m_reportedFailures = 0;
+    Log::EngineF(LogLevel::Info, "settings", "settings store: writes work again — {} kept {} saved to {}", kept,
+                 kept == 1 ? "value" : "values", Where());
+}
+
+bool SettingsStore::RunPragma(std::string_view pragma) {
+    if (!m_db) return false;
+    std::string why;
+    std::string sql = "PRAGMA " + std::string(pragma);
+    if (Exec(m_db, sql.c_str(), why) == SQLITE_OK) return true;
+    Log::EngineF(LogLevel::Error, "settings", "{}: {}", Where(), why);
+    return false;
 }
 
 }  // namespace engine

@@ -311,6 +311,10 @@ bool ScriptParser::ParseLine(std::string_view line, std::optional<ScriptCommand>
 
 std::vector<ScriptCommand> ScriptParser::Parse(std::string_view text, std::vector<ScriptError>& errors) {
     std::vector<ScriptCommand> commands;
+    if (text.size() > kMaxScriptText) {
+        errors.push_back({0, "script larger than " + std::to_string(kMaxScriptText) + " bytes"});
+        return commands;
+    }
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // editors' UTF-8 mark
     int lineNo = 0;
     while (!text.empty() || lineNo == 0) {
@@ -319,6 +323,10 @@ std::vector<ScriptCommand> ScriptParser::Parse(std::string_view text, std::vecto
         text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > kMaxScriptLine) {
+            errors.push_back({lineNo, "line longer than " + std::to_string(kMaxScriptLine) + " bytes"});
+            continue;
+        }
         std::optional<ScriptCommand> c;
         std::string error;
         if (!ParseLine(line, c, error)) {

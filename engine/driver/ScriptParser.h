@@ -47,6 +47,10 @@ struct ScriptCommand {
     std::vector<Value> args; // call: arguments; set, expect, until, expect-pref: the one value
 };
 
+/// Bounds of a script: a longer line, or a longer script, is refused with a message.
+inline constexpr size_t kMaxScriptLine = 64 * 1024;
+inline constexpr size_t kMaxScriptText = 16 * 1024 * 1024;
+
 struct ScriptError {
     int line = 0;
     std::string message;
@@ -54,7 +58,8 @@ struct ScriptError {
 
 class ScriptParser {
 public:
-    /// Parses every line; bad lines are all reported, each with its line number.
+    /// Parses every line; bad lines are all reported, each with its line number. A script
+    /// over kMaxScriptText is refused whole (one error on line 0).
     static std::vector<ScriptCommand> Parse(std::string_view text, std::vector<ScriptError>& errors);
     /// One line (no newline). False with `error` set when it is malformed; true with `out`
     /// empty for a blank or comment-only line.

@@ -50,6 +50,11 @@ int ScriptRunner::Run() {
         Report(0, "cannot read the script");
         return kScriptError;
     }
+    std::error_code sizeError;
+    if (std::filesystem::file_size(m_script, sizeError) > kMaxScriptText && !sizeError) {
+        Report(0, "script larger than " + std::to_string(kMaxScriptText) + " bytes");
+        return kScriptError;
+    }
     std::stringstream text;
     text << in.rdbuf();
 
@@ -280,12 +285,17 @@ ScriptRunner::Flow ScriptRunner::Screenshot(const ScriptCommand& c) {
 }
 
 Value ScriptRunner::PrefValue(const std::string& key) const {
-    if (!Prefs::HasKey(key)) return Value();
-    // The store answers the default for a key of another type: two defaults tell the type.
-    if (int a = Prefs::GetInt(key, INT_MIN); a == Prefs::GetInt(key, INT_MAX)) return Value(a);
-    if (float a = Prefs::GetFloat(key, -1.f); a == Prefs::GetFloat(key, 1.f))
-        return TargetNavigator::Printable(Value(a), nullptr);
-    if (std::string a = Prefs::GetString(key, "\x01"); a == Prefs::GetString(key, "\x02")) return Value(a);
+    switch (Prefs::KindOf(key)) {
+    case engine::PrefKind::Int:
+        return Value(Prefs::GetInt(key));
+    case engine::PrefKind::Float:
+        return TargetNavigator::Printable(Value(Prefs::GetFloat(key)), nullptr);
+    case engine::PrefKind::Text:
+        return Value(Prefs::GetString(key));
+    case engine::PrefKind::Missing:
+    case engine::PrefKind::Other:
+        break;
+    }
     return Value();
 }
 

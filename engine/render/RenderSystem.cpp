@@ -147,6 +147,7 @@ struct RenderSystem::Impl {
     int width = 0, height = 0; // of the current target
     uint64_t frameNo = 0;
     uint64_t uploads = 0;
+    uint64_t presentedInFrame = UINT64_MAX; // the engine frame during which PresentImage last ran
 
     struct Entry {
         SDL_Texture* texture = nullptr;
@@ -483,7 +484,12 @@ void RenderSystem::EnsureTarget() {
 
 void RenderSystem::Render() {
     m_drawnThisFrame = false;
-    m_showingImage = false;
+    // Drawing on demand (headless), a picture presented during this frame (the full-screen
+    // movie's last frame) stays what the screen shows until the next frame, so that a
+    // screenshot taken between the two sees it.
+    const bool keepPicture =
+        !m_options.drawEveryFrame && m_impl->presentedInFrame == m_engine.time().frameCount;
+    if (!keepPicture) m_showingImage = false;
     if (m_options.drawEveryFrame) DrawFrame();
 }
 
@@ -585,6 +591,7 @@ void RenderSystem::PresentImage(const uint8_t* rgba, int width, int height, Colo
     Compositor& comp = m_impl->compositor;
     comp.Fill({0, 0, f->w, f->h}, background, true);
     m_showingImage = true;
+    m_impl->presentedInFrame = m_engine.time().frameCount;
     if (!rgba || width <= 0 || height <= 0) return;
     // Edges rounded as for sprites; rows counted from the top.
     const float H = float(f->h);

@@ -9,6 +9,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HyperlinkText.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
@@ -25,6 +26,7 @@ void RegisterUiTypes() {
     TypeOf<HyperlinkText>();
     TypeOf<Button>();
     TypeOf<GridLayoutGroup>();
+    TypeOf<InputField>();
 }
 
 } // namespace engine

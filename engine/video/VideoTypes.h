@@ -1,7 +1,7 @@
 #pragma once
 namespace engine {
 
-/// VideoClip and VideoPlayer (the program and the video tests call it once).
+/// VideoClip, VideoPlayer and VideoImage (the program and the video tests call it once).
 void RegisterVideoTypes();
 
 } // namespace engine

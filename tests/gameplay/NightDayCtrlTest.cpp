@@ -1,6 +1,7 @@
 // The day/night cycle: nightfall 60 s after start and sunrise 60 s later with one more day,
 // the sun and moon tweened to their heights and kept level with the knight, the scenery
-// tinted, and the debug keys H and J that leave the 60 s timer alone.
+// tinted, and the debug keys H and J that leave the 60 s timer alone and act only in a debug
+// build (Main.isDebug).
 #include <gtest/gtest.h>
 
 #include "GameplayFixture.h"
@@ -10,6 +11,7 @@
 #include "gameplay/NightDayCtrl.h"
 #include "gameplay/NightDayItem.h"
 #include "gameplay/PlayerController.h"
+#include "shell/Main.h"
 
 using engine::Color;
 using engine::KeyCode;
@@ -32,6 +34,13 @@ void ExpectColor(const Color& c, const Color& want, const char* what) {
 class NightDayCtrlTest : public GameplayTest {
 protected:
     NightDayCtrlTest() {
+        // The application object as a debug build has it; disabled, so that it does not
+        // start the platform services.
+        main = engine::GameObject::Create("Main")->AddComponent<Main>();
+        main->SetEnabled(false);
+        main->isDebug = true;
+        Main::SetInstance(main);
+
         knight = engine::GameObject::Create("Player");
         knight->transform()->SetLocalPosition({3, 0, 0});
         auto* pc = knight->AddComponent<PlayerController>();
@@ -65,6 +74,8 @@ protected:
         item->dayColor = day;
         return item;
     }
+
+    Main* main = nullptr;
 
     double Now() { return engine.time().time; }
     void RunUntil(double t) {
@@ -157,6 +168,21 @@ TEST_F(NightDayCtrlTest, JAddsADayAtOnceAndHBringsTheNightWithoutTouchingTheTime
     RunUntil(start + 62.2);
     ExpectDay("at the first switch");
     EXPECT_EQ(gm->Day(), 3);
+}
+
+TEST_F(NightDayCtrlTest, OutsideADebugBuildHAndJDoNothing) {
+    main->isDebug = false;
+    Press(KeyCode::J);
+    Press(KeyCode::H);
+    engine.StepFrames(75); // longer than the 2 s tweens the keys would start
+    EXPECT_EQ(gm->Day(), 0);
+    EXPECT_EQ(ctrl->DnState(), DayNightState::Day);
+    EXPECT_NEAR(moon->localPosition().y, -8, 1e-4);
+    EXPECT_NEAR(sun->localPosition().y, 4, 1e-4);
+
+    main->isDebug = true; // the same presses in a debug build
+    Press(KeyCode::J);
+    EXPECT_EQ(gm->Day(), 1);
 }
 
 TEST_F(NightDayCtrlTest, AnItemTweensOrSetsItsColours) {

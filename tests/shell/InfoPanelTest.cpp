@@ -1,6 +1,6 @@
-// InfoPanel: the privacy and agreement buttons open the addresses of the link settings, the
-// close button hides the panel, every click sounds first; clicks arrive as a player's taps
-// through the event system on a root canvas.
+// InfoPanel: the privacy and agreement buttons open, through Main, the addresses of the link
+// settings (the privacy page follows the channel), the close button hides the panel, every
+// click sounds first; clicks arrive as a player's taps through the event system on a root canvas.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,11 +20,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "foundation/LinkSettings.h"
 #include "gameplay/GameplayTypes.h"
 #include "shell/InfoPanel.h"
+#include "shell/Main.h"
 #include "shell/SoundManager.h"
+#include "tests/support/GameSetUp.h"
 #include "tests/support/TempDataDir.h"
 
 namespace {
@@ -49,6 +52,7 @@ protected:
         LinkSettings::SetOverride("userAgreementUrl", kAgreement);
 
         SoundManager::SetInstance(engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>());
+        SetChannel(EChannelType::None);
         engine::GameObject* canvasGo = engine::GameObject::CreateUI("Canvas");
         canvasGo->AddComponent<engine::Canvas>();
         engine::GameObject* panelGo = engine::GameObject::CreateUI("InfoPanel", canvasGo->transform());
@@ -66,8 +70,23 @@ protected:
     }
     ~InfoPanelTest() override {
         LinkSettings::ClearOverrides();
+        Main::SetInstance(nullptr);
         SoundManager::SetInstance(nullptr);
         engine::Log::SetConsole(true);
+    }
+
+    /// The application object of a build on `channel`, kept from starting (its start would
+    /// run the consent rule).
+    void SetChannel(EChannelType channel) {
+        if (!main) {
+            engine::GameObject* go = engine::GameObject::Create("Main");
+            go->SetActive(false);
+            main = go->AddComponent<Main>();
+            main->SetEnabled(false);
+            go->SetActive(true);
+            Main::SetInstance(main);
+        }
+        main->channelType = channel;
     }
 
     engine::Button* MakeButton(const std::string& name, float x) {
@@ -101,22 +120,30 @@ protected:
     engine::Engine engine;
     InfoPanel* panel = nullptr;
     engine::GameObject* root = nullptr;
+    Main* main = nullptr;
 };
 
 TEST_F(InfoPanelTest, EachButtonSoundsAndDoesItsOwnThing) {
     struct Case {
         const char* button;
+        EChannelType channel;
         float x;
         std::vector<std::string> opened;
         bool shownAfter;
     };
     const Case cases[] = {
-        {"privacy policy (no channel: the domestic page)", 367, {kPrivacy}, true},
-        {"user agreement", 667, {kAgreement}, true},
-        {"close", 967, {}, false},
+        {"privacy policy, no channel: the domestic page", EChannelType::None, 367, {kPrivacy}, true},
+        {"privacy policy on Pavo", EChannelType::Pavo, 367, {kPrivacy}, true},
+        {"privacy policy on TapIO", EChannelType::TapIO, 367, {kPrivacy}, true},
+        {"privacy policy on Google Play", EChannelType::GooglePlay, 367, {kPrivacyGoogle}, true},
+        {"privacy policy on the Apple store", EChannelType::AppleStore, 367, {kPrivacyGoogle}, true},
+        {"user agreement", EChannelType::None, 667, {kAgreement}, true},
+        {"user agreement on Google Play", EChannelType::GooglePlay, 667, {kAgreement}, true},
+        {"close", EChannelType::None, 967, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
+        SetChannel(c.channel);
         engine::Application::state().openedUrls.clear();
         panel->Show();
         engine.StepFrames(1);
@@ -166,6 +193,42 @@ TEST_F(InfoPanelTest, APanelWithoutButtonsStartsAndStillShows) {
     auto* rootless = engine::GameObject::Create("Rootless")->AddComponent<InfoPanel>();
     engine.StepFrames(1);
     rootless->Show(); // nothing to show: no effect, no crash
+}
+
+TEST_F(InfoPanelTest, ItsTextsFollowTheLanguageInForceAndKeepTheScenesWhereTheFileHasNone) {
+    auto label = [](engine::Component* parent, const std::string& text) {
+        engine::GameObject* go = engine::GameObject::CreateUI("Label", parent->transform());
+        auto* t = go->AddComponent<engine::Text>();
+        t->text = text;
+        return t;
+    };
+    engine::Text* privacy = label(panel->yinsiBtn.Get(), "隐私政策\nPrivacy Policy");
+    engine::Text* agreement = label(panel->yongHuBtn.Get(), "用户协议\nUser Agreement");
+    panel->titleText = label(panel, "关于 · About");
+    panel->versionText = label(panel, "深岩行者 Stonedelver");
+    main->showVersion = "1.0.3_2";
+
+    // A file without these texts leaves the scene's.
+    auto file = std::make_shared<engine::TextAsset>();
+    file->SetPath("Language/English");
+    file->text = "ok=OK\n";
+    testsupport::MakeLocalization({file});
+    panel->Show();
+    EXPECT_EQ(privacy->text, "隐私政策\nPrivacy Policy");
+    EXPECT_EQ(panel->titleText->text, "关于 · About");
+    EXPECT_EQ(panel->versionText->text, "深岩行者 Stonedelver");
+
+    file = std::make_shared<engine::TextAsset>();
+    file->SetPath("Language/English");
+    file->text = "infoTitle=About\nprivacyPolicy=Privacy Policy\nuserAgreement=User Agreement\n"
+                 "gameName=Stonedelver\nversion=Version {0}\n";
+    testsupport::MakeLocalization({file});
+    panel->Show();
+    EXPECT_EQ(privacy->text, "Privacy Policy");
+    EXPECT_EQ(agreement->text, "User Agreement");
+    EXPECT_EQ(panel->titleText->text, "About");
+    EXPECT_EQ(panel->versionText->text, "Stonedelver   Version 1.0.3_2");
+    EXPECT_TRUE(root->activeSelf());
 }
 
 } // namespace

@@ -150,6 +150,34 @@ TEST(LocalizationTest, AnEmptyOrDamagedLanguageFileIsReportedByName) {
     }
 }
 
+TEST(LocalizationTest, AnOverlongLineIsSkippedAndAnOversizedFileIsNotRead) {
+    const std::string longLine = "long = " + std::string(16 * 1024, 'x'); // one byte over
+    const std::string atBound = "edge = " + std::string(16 * 1024 - 7, 'y');
+    struct Case {
+        std::string text;
+        std::string logged;
+        std::string title; // GetString("title") afterwards
+        std::string longText;
+        std::string edgeText;
+    } cases[] = {
+        {"title = ok\n" + longLine + "\n" + atBound, "line 2 is longer than 16384 bytes: skipped", "ok", "",
+         atBound.substr(7)},
+        // Not read at all: the table in force (the Chinese one) stays.
+        {"title = big\n" + std::string(1 << 20, '#'), "is larger than 1048576 bytes: not read", "深岩", "", ""},
+    };
+    for (const Case& c : cases) {
+        World w(SystemLanguage::Chinese);
+        w.english->text = c.text;
+        Localization* loc = w.Make();
+        engine::LogCapture log;
+        loc->SetLanguage(SystemLanguage::English);
+        EXPECT_TRUE(log.Contains("language file \"Language/English\" " + c.logged)) << c.logged;
+        EXPECT_EQ(loc->GetString("title"), c.title);
+        EXPECT_EQ(loc->GetString("long"), c.longText);
+        EXPECT_EQ(loc->GetString("edge"), c.edgeText);
+    }
+}
+
 TEST(LocalizationTest, AKeyTwiceKeepsTheLaterTextAndSaysWhere) {
     World w(SystemLanguage::English);
     w.english->text = "k = one\nk = two\n";

@@ -112,7 +112,9 @@ TEST_F(PlayPanelTest, EachActionOperationShowsTheButtonWithExactlyItsFace) {
                    Case{&PlayPanel::ShowWeaponActionBtn, ActionBtnType::WeaponShop, "W"}}) {
         panel->HideActionBtn();
         EXPECT_FALSE(panel->actionBtn->gameObject()->activeSelf());
-        (panel->*c.show)();
+        // std::invoke, not (panel->*c.show)(): g++ 12 with -fsanitize=vptr miscompiles a
+        // member-pointer call on a fixture field inside this loop and reports a bad `this`.
+        std::invoke(c.show, panel);
         EXPECT_TRUE(panel->actionBtn->gameObject()->activeSelf());
         EXPECT_EQ(panel->CurActionBtnType(), c.want);
         EXPECT_EQ(Faces(), c.faces);
@@ -130,7 +132,7 @@ TEST_F(PlayPanelTest, TheActionButtonClicksAndOpensWhatItsTypeNames) {
     for (Case c : {Case{&PlayPanel::ShowWeaponActionBtn, shop, "Weapon"}, Case{&PlayPanel::ShowFoodActionBtn, shop, "Food"},
                    Case{&PlayPanel::ShowMissionBtn, missions, ""}}) {
         for (BasePanelUI* p : std::vector<BasePanelUI*>{shop, missions}) p->Hide();
-        (panel->*c.show)();
+        std::invoke(c.show, panel); // not ->*, see above
         engine::PointerEventData e;
         panel->actionBtn->OnPointerDown(e);
         panel->actionBtn->OnPointerUp(e);

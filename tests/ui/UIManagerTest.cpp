@@ -115,11 +115,14 @@ TEST_F(UIManagerTest, AddPanelDestroysThePanelRegisteredBeforeUnderThatName) {
     EXPECT_FALSE(olderObject.Exists());
     EXPECT_EQ(ui->panelDic.at("Box").Get(), newer);
 
+    // Take the handle while the panel lives: the raw pointer dangles after the frame.
+    engine::Ref<BasePanelUI> newerRef = newer;
     ui->RemovePanel("Unknown");
     ui->RemovePanel("Box");
     EXPECT_TRUE(ui->panelDic.empty());
+    EXPECT_TRUE(newerRef.Exists()); // destroyed at the end of the frame
     engine.StepFrames(1);
-    EXPECT_EQ(engine::Ref<BasePanelUI>(newer).Get(), nullptr);
+    EXPECT_FALSE(newerRef.Exists());
 }
 
 TEST_F(UIManagerTest, HideAllPanelWithoutLeavesTheNamedHiddenAndDestroyedPanels) {

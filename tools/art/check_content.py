@@ -96,7 +96,7 @@ def main():
         for k in sorted(set(a) ^ set(b)):
             problems.append("key %s is only in %s" % (k, "Chinese" if k in a else "English"))
     svgs = 0
-    for top in ("Art", "Weapon", "Food"):
+    for top in ("Art", "Weapon", "Food", "UI/Art"):
         for root, _, names in os.walk(os.path.join(res, top)):
             for n in names:
                 if n.endswith(".svg"):

@@ -12,12 +12,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import boot  # noqa: E402
 import characters  # noqa: E402
 import items  # noqa: E402
 import ui  # noqa: E402
 import world  # noqa: E402
 
-GROUPS = [characters, items, world, ui]
+GROUPS = [characters, items, world, ui, boot]
 
 
 def print_table(res):

@@ -7,6 +7,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/ResourceCache.h"
 #include "tests/engine/core/CoreFixture.h"
+#include "tests/support/TempDataDir.h"
 
 using namespace engine;
 using coretest::Recorder;
@@ -14,24 +15,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path FreshDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("sd-scenes-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d / "Scenes");
-    fs::copy(fs::path(STONEDELVER_TEST_DATA_DIR) / "core" / "Templates", d / "Templates");
-    return d;
-}
+/// The test's resource folder: an empty "Scenes" and a copy of the templates. A base class
+/// so that it exists before the engine that reads it.
+struct SceneFolder {
+    SceneFolder() {
+        fs::create_directories(m_folder.path / "Scenes");
+        fs::copy(fs::path(STONEDELVER_TEST_DATA_DIR) / "core" / "Templates", m_folder.path / "Templates");
+    }
+    testsupport::TempDataDir m_folder{"scenes"};
+};
 
 void WriteFile(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p) << text;
 }
 
-class SceneLoaderTest : public coretest::EngineTest {
+class SceneLoaderTest : private SceneFolder, public coretest::EngineTest {
 protected:
-    SceneLoaderTest() : EngineTest(EngineConfig{.resourceDir = FreshDir(
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name())}) {}
-    ~SceneLoaderTest() override { fs::remove_all(engine.config().resourceDir); }
+    SceneLoaderTest() : EngineTest(EngineConfig{.resourceDir = m_folder.path}) {}
     void WriteScene(const std::string& name, const std::string& text) {
         WriteFile(engine.config().resourceDir / "Scenes" / (name + ".scene"), text);
     }

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <variant>
 
+#include "tests/support/TempDataDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -71,15 +73,11 @@ protected:
     void SetUp() override {
         // Quiet by default; SETTINGS_TEST_LOG=1 shows the lines the store writes.
         engine::Log::SetConsole(std::getenv("SETTINGS_TEST_LOG") != nullptr);
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / ("settings-" + std::to_string(getpid()) + "-" + test->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
     }
     void TearDown() override {
+        // A test may have made the folder read-only; it must be removable afterwards.
         std::error_code ec;
         fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_dir, ec);
         engine::Log::SetConsole(true);
     }
     fs::path File() const { return m_dir / "settings.db"; }
@@ -94,7 +92,8 @@ protected:
         return ReadBytes(p);
     }
 
-    fs::path m_dir;
+    testsupport::TempDataDir m_temp{"settings"};
+    fs::path m_dir = m_temp.path;
 };
 
 TEST_F(SettingsStoreTest, TypedValuesWithDefaults) {

@@ -3,13 +3,11 @@
 // scene built in code, and a helper that runs a script text through a real ScriptRunner.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -20,6 +18,7 @@
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Scene.h"
 #include "engine/driver/ScriptRunner.h"
+#include "tests/support/TempDataDir.h"
 
 namespace drivertest {
 
@@ -108,15 +107,6 @@ public:
     int m_keyUps = 0;
 };
 
-inline std::filesystem::path FreshTempDir() {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("sd-driver-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 struct RunResult {
     int code = -1;
     std::vector<std::string> lines; // stdout, one JSON object each
@@ -127,8 +117,7 @@ struct RunResult {
 /// (each with a Probe; A's friendRef is B's, its target is C) and C (no Probe).
 class DriverTest : public ::testing::Test {
 protected:
-    explicit DriverTest(engine::EngineConfig config = {})
-        : tempDir(FreshTempDir()) {
+    explicit DriverTest(engine::EngineConfig config = {}) : tempDir(m_temp.path) {
         if (!config.dataDir.empty()) config.dataDir = tempDir / config.dataDir;
         if (config.resourceDir.empty()) config.resourceDir = STONEDELVER_TEST_DATA_DIR "/driver";
         eng = std::make_unique<engine::Engine>(std::move(config));
@@ -154,8 +143,6 @@ protected:
     ~DriverTest() override {
         eng.reset();
         engine::Log::SetConsole(true);
-        std::error_code ec;
-        std::filesystem::remove_all(tempDir, ec);
     }
 
     static engine::GameObject* Child(engine::GameObject* parent, const char* name) {
@@ -180,6 +167,7 @@ protected:
 
     uint64_t frames() const { return eng->time().frameCount; }
 
+    testsupport::TempDataDir m_temp{"driver"}; // declared before tempDir, which names it
     std::filesystem::path tempDir;
     std::unique_ptr<engine::Engine> eng;
     Probe* probeA = nullptr;

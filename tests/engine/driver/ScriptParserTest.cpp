@@ -107,4 +107,31 @@ TEST(ScriptParserTest, ParseNumbersLinesAndCollectsEveryError) {
     EXPECT_EQ(errors[1].line, 6);
 }
 
+TEST(ScriptParserTest, AnOverlongLineOrScriptIsRefusedWithItsBound) {
+    const std::string longValue = "set Probe.title \"" + std::string(engine::kMaxScriptLine, 'x') + "\"";
+    const std::string atBound = "expect-log " + std::string(engine::kMaxScriptLine - 11, 'y');
+    struct Case {
+        std::string text;
+        size_t commands;
+        int errorLine; // 0 for the whole script, -1 for none
+        std::string message;
+    } cases[] = {
+        {"frames 1\n" + longValue + "\nframes 2\n", 2, 2, "line longer than 65536 bytes"},
+        {atBound + "\n", 1, -1, ""},
+        {std::string(engine::kMaxScriptText + 1, '\n'), 0, 0, "script larger than 16777216 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::vector<engine::ScriptError> errors;
+        auto commands = ScriptParser::Parse(c.text, errors);
+        EXPECT_EQ(commands.size(), c.commands) << c.message;
+        if (c.errorLine < 0) {
+            EXPECT_TRUE(errors.empty());
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.message;
+        EXPECT_EQ(errors[0].line, c.errorLine);
+        EXPECT_EQ(errors[0].message, c.message);
+    }
+}
+
 } // namespace

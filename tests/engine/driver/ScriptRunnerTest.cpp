@@ -321,6 +321,17 @@ TEST_F(DriverTest, MissingScriptIsAScriptError) {
     EXPECT_THAT(err.str(), HasSubstr("cannot read the script"));
 }
 
+TEST_F(DriverTest, AScriptFileOverTheBoundIsNotRead) {
+    auto file = tempDir / "huge.script";
+    std::ofstream(file) << "frames 1\n";
+    std::filesystem::resize_file(file, engine::kMaxScriptText + 1); // sparse: nothing is written
+    std::ostringstream out, err;
+    engine::ScriptRunner runner(*eng, file, out, {}, err);
+    EXPECT_EQ(runner.Run(), ScriptRunner::kScriptError);
+    EXPECT_THAT(err.str(), HasSubstr(":0: script larger than 16777216 bytes"));
+    EXPECT_EQ(frames(), 0u);
+}
+
 class DriverPrefsTest : public DriverTest {
 protected:
     DriverPrefsTest()

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -144,6 +145,22 @@ TEST_F(MovieFrameTest, AFrameDrawnOnDemandIsWhatScreenshotsSaveUntilTheNextStep)
     ExpectMoviePicture(*back);
     EXPECT_EQ(rs.framesDrawn(), 0u);
     e.StepFrames(1); // the engine runs again: the scene is back
+    EXPECT_EQ(rs.CaptureFrame()->GetPixel(50, 5), (engine::Color{0, 1, 0, 1}));
+}
+
+// What a boot-scene movie does: it plays inside a frame (a behaviour's Start).
+class PresentOnStart : public engine::Behaviour {
+public:
+    std::function<void()> present;
+    void Start() override { present(); }
+};
+
+TEST_F(MovieFrameTest, AFrameShownDuringAStepOnDemandStaysForScreenshotsUntilTheStepAfter) {
+    auto& rs = engine::RenderSystem::Install(e, {.drawEveryFrame = false});
+    engine::GameObject::Create("Movie")->AddComponent<PresentOnStart>()->present = [this] { Present(); };
+    e.StepFrames(1);
+    ExpectMoviePicture(*rs.CaptureFrame());
+    e.StepFrames(1);
     EXPECT_EQ(rs.CaptureFrame()->GetPixel(50, 5), (engine::Color{0, 1, 0, 1}));
 }
 

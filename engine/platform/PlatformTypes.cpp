@@ -1,0 +1,13 @@
+#include "engine/platform/PlatformTypes.h"
+
+#include "engine/platform/AndroidSimSettings.h"
+#include "engine/platform/AndroidSimulator.h"
+
+namespace engine {
+
+void RegisterPlatformTypes() {
+    TypeOf<AndroidSimulator>();
+    TypeOf<AndroidSimSettings>();
+}
+
+} // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+
+/// The platform module's components (AndroidSimulator).
+void RegisterPlatformTypes();
+
+} // namespace engine

@@ -1,0 +1,8 @@
+#include "services/TopOnSDK.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+void TopOnSDK::Reflect(engine::TypeBuilder<TopOnSDK>& t) {
+    Singleton<TopOnSDK>::Reflect(t);
+}

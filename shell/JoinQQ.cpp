@@ -1,0 +1,23 @@
+#include "shell/JoinQQ.h"
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/Util.h"
+#include "shell/SoundManager.h"
+#include "shell/SoundType.h"
+
+void JoinQQ::Start() {
+    if (engine::Button* b = btn.Get())
+        b->onClick.AddListener([] {
+            SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false,
+                                                1.0f);
+            Util::JionQQ();
+        });
+}
+
+void JoinQQ::Reflect(engine::TypeBuilder<JoinQQ>& t) {
+    Behaviour::Reflect(t);
+    t.Field("btn", &JoinQQ::btn);
+}
