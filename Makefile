@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 RUN_ARGS   ?=
 
-.PHONY: all deps configure build run test sanitize clang tsan fuzz bench clean format
+.PHONY: all deps configure build run test sanitize clang tsan fuzz bench clean format check-format package
 
 all: build
 
@@ -59,11 +59,20 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZERS)
 
+# Every benchmark beside its floor (a bare SDL program, a bare sqlite3 write) in one table.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@python3 bench/table.py $(BUILD) --min-time 0.2
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Fails, naming each file and line, when a tracked source differs from .clang-format.
+check-format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
+
+# The Debian package (dist/CMakeLists.txt) of a build: $(BUILD)/stonedelver_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -31,7 +31,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     // A day of frames at 30 per second is more than any run needs.
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::Range(0L, 30L * 86400));
     app.add_option("--scene", o.scene, "First scene to load (default Boot; Game starts at the menu)");
-    app.add_option("--resources", o.resourceDir, "The resources folder");
+    app.add_option("--resources", o.resourceDir, "The game's data folder (default: next to the program as installed)");
+    app.add_flag("--version", o.version, "Print the game's version and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

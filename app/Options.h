@@ -22,6 +22,7 @@ struct Options {
     long frames = -1;  // -1: until quit
     std::string scene = "Boot";  // logo or intro, consent, then "Game"
     std::string resourceDir;
+    bool version = false;  // print the version and exit
 };
 
 /// Parses argv; on --help or a bad option prints the message and returns its exit code.

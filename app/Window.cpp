@@ -5,92 +5,43 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 #include <map>
 
+#include "app/WindowEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/InputField.h"
+#include "engine/render/Texture2D.h"
 
 struct Window::State {
     SDL_Window* window = nullptr;
     engine::Engine* engine = nullptr;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
-    bool stickLeft = false, stickRight = false;
+    WindowEvents events;
 };
 
 namespace {
 
-constexpr float kStickDeadZone = 0.25f;
-constexpr float kStickWalk = 0.5f;
+constexpr int kIconSide = 64;
+// The name of dist/com.vomogame.stonedelver.desktop.
+constexpr const char* kAppId = "com.vomogame.stonedelver";
 
-engine::KeyCode FromSdl(SDL_Keycode k) {
-    using engine::KeyCode;
-    if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return KeyCode(int(KeyCode::F1) + (k - SDLK_F1));
-    switch (k) {
-    case SDLK_ESCAPE:
-        return KeyCode::Escape;
-    case SDLK_AC_BACK:
-        return KeyCode::Escape; // Android's back button
-    case SDLK_SPACE:
-        return KeyCode::Space;
-    case SDLK_RETURN:
-        return KeyCode::Return;
-    case SDLK_KP_ENTER:
-        return KeyCode::Return;
-    case SDLK_BACKSPACE:
-        return KeyCode::Backspace;
-    case SDLK_TAB:
-        return KeyCode::Tab;
-    case SDLK_LSHIFT:
-        return KeyCode::LeftShift;
-    case SDLK_RSHIFT:
-        return KeyCode::RightShift;
-    case SDLK_LCTRL:
-        return KeyCode::LeftControl;
-    case SDLK_RCTRL:
-        return KeyCode::RightControl;
-    case SDLK_LEFT:
-        return KeyCode::LeftArrow;
-    case SDLK_RIGHT:
-        return KeyCode::RightArrow;
-    case SDLK_UP:
-        return KeyCode::UpArrow;
-    case SDLK_DOWN:
-        return KeyCode::DownArrow;
-    default:
-        return KeyCode::None;
-    }
+/// ARGB8888 and X11's usual RGB888 lay out red, green and blue alike; only the unused byte
+/// differs. SDL converts between them pixel by pixel, at three times the cost of a copy.
+bool SameBytes(const SDL_Surface* from, const SDL_Surface* to) {
+    const Uint32 a = from->format->format, b = to->format->format;
+    if (from->format->BytesPerPixel != 4 || to->format->BytesPerPixel != 4) return false;
+    return a == b || (a == SDL_PIXELFORMAT_ARGB8888 && b == SDL_PIXELFORMAT_RGB888);
 }
 
-/// Gamepad buttons as the keys the game reads: the pad walks with A/D, confirms with
-/// Return and backs out with Escape.
-engine::KeyCode FromPad(Uint8 button) {
-    using engine::KeyCode;
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return KeyCode::A;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return KeyCode::D;
-    case SDL_CONTROLLER_BUTTON_A:
-        return KeyCode::Return;
-    case SDL_CONTROLLER_BUTTON_X:
-        return KeyCode::Space;
-    case SDL_CONTROLLER_BUTTON_B:
-        return KeyCode::Escape;
-    case SDL_CONTROLLER_BUTTON_START:
-        return KeyCode::Escape;
-    default:
-        return KeyCode::None;
-    }
-}
-
-float Axis(Sint16 v) {
-    float f = std::clamp(float(v) / 32767.f, -1.f, 1.f);
-    return std::fabs(f) < kStickDeadZone ? 0.f : f;
+void CopyRows(SDL_Surface* from, SDL_Surface* to) {
+    if (SDL_MUSTLOCK(to)) SDL_LockSurface(to);
+    const size_t row = size_t(from->w) * 4;
+    for (int y = 0; y < from->h; ++y)
+        std::memcpy(static_cast<Uint8*>(to->pixels) + size_t(y) * size_t(to->pitch),
+                    static_cast<const Uint8*>(from->pixels) + size_t(y) * size_t(from->pitch), row);
+    if (SDL_MUSTLOCK(to)) SDL_UnlockSurface(to);
 }
 
 } // namespace
@@ -110,9 +61,10 @@ void Window::InstallUrlOpener(engine::ApplicationState& app) {
 }
 
 std::unique_ptr<Window> Window::Open(int width, int height, bool fullscreen, std::string& error) {
-    // The software framebuffer gives the same pixels as headless runs at a third of the
-    // cost of SDL's OpenGL presentation; the environment may still choose otherwise.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The desktop matches the window to its entry and icon (dist/) by this name, on X11 and
+    // Wayland alike; the environment may still say otherwise.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
     // Touches are handled as touches; without this each tap would also arrive as a click.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -130,6 +82,11 @@ std::unique_ptr<Window> Window::Open(int width, int height, bool fullscreen, std
         SDL_Quit();
         return nullptr;
     }
+    // On X11 the software framebuffer gives the same pixels as headless runs at a third of the
+    // cost of SDL's OpenGL presentation. Wayland has no software framebuffer of its own: there
+    // SDL must present through a texture, so the hint is left to SDL (and to the environment
+    // everywhere). It is read when the window's surface is first asked for, below.
+    if (driver && SDL_strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A missing gamepad subsystem only costs the gamepad.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -149,6 +106,19 @@ std::unique_ptr<Window> Window::Open(int width, int height, bool fullscreen, std
     auto win = std::unique_ptr<Window>(new Window());
     win->m_state = std::make_unique<State>();
     win->m_state->window = w;
+    State& st = *win->m_state;
+    st.events.toggleFullScreen = [raw = win.get()] { raw->SetFullScreen(!raw->fullScreen()); };
+    st.events.padAdded = [&st](int index) {
+        if (SDL_GameController* pad = SDL_GameControllerOpen(index))
+            st.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    };
+    st.events.padRemoved = [&st](SDL_JoystickID id) {
+        if (auto it = st.pads.find(id); it != st.pads.end()) {
+            SDL_GameControllerClose(it->second);
+            st.pads.erase(it);
+        }
+    };
+    engine::Log::EngineF(engine::LogLevel::Info, "window", "video driver {}", driver ? driver : "?");
     return win;
 }
 
@@ -174,117 +144,59 @@ int Window::height() const {
 
 bool Window::PumpEvents(engine::Engine& engine) {
     m_state->engine = &engine;
-    engine::InputState& in = engine.input();
-    engine::ScreenState& screen = engine.screen();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(m_state->window, &ww, &wh);
-    // Window pixels -> screen pixels with the origin at the bottom-left.
-    auto toScreen = [&](float x, float y) {
-        float sx = float(screen.width) / float(std::max(1, ww)),
-              sy = float(screen.height) / float(std::max(1, wh));
-        return engine::Vector2{(x + 0.5f) * sx, float(screen.height) - (y + 0.5f) * sy};
-    };
-    auto setTouch = [&](SDL_FingerID id, engine::Vector2 p, engine::TouchPhase phase) {
-        int finger = int(id);
-        for (auto& t : in.touches)
-            if (t.fingerId == finger) {
-                t.position = p;
-                // A touch that began this frame stays Began until the frame sees it.
-                if (!(t.phase == engine::TouchPhase::Began && phase == engine::TouchPhase::Moved))
-                    t.phase = phase;
-                return;
-            }
-        if (phase == engine::TouchPhase::Began) in.touches.push_back({finger, p, phase});
-    };
+    m_state->events.SetWindowSize(ww, wh);
     bool open = true;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-            open = false;
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!e.key.repeat) {
-                engine::KeyCode k = FromSdl(e.key.keysym.sym);
-                if (k != engine::KeyCode::None) in.SetKey(k, e.type == SDL_KEYDOWN);
-            }
-            // Pasting a code into a text field.
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL))
-                if (char* clip = SDL_GetClipboardText()) {
-                    engine::InputField::ReceiveText(clip);
-                    SDL_free(clip);
-                }
-            break;
-        case SDL_TEXTINPUT:
-            engine::InputField::ReceiveText(e.text.text);
-            break;
-        case SDL_MOUSEMOTION:
-            in.mousePosition = toScreen(float(e.motion.x), float(e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            in.mousePosition = toScreen(float(e.button.x), float(e.button.y));
-            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
-                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                           : -1;
-            if (b >= 0) in.SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            engine::Vector2 p{e.tfinger.x * float(screen.width), (1 - e.tfinger.y) * float(screen.height)};
-            setTouch(e.tfinger.fingerId, p,
-                     e.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
-                     : e.type == SDL_FINGERUP ? engine::TouchPhase::Ended
-                                              : engine::TouchPhase::Moved);
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                screen.width = e.window.data1;
-                screen.height = e.window.data2;
-                ww = e.window.data1;
-                wh = e.window.data2;
-            }
-            break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-                m_state->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = m_state->pads.find(e.cdevice.which); it != m_state->pads.end()) {
-                SDL_GameControllerClose(it->second);
-                m_state->pads.erase(it);
-                in.stick = {};
-            }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            engine::KeyCode k = FromPad(e.cbutton.button);
-            if (k != engine::KeyCode::None) in.SetKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        }
-        case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                in.stick.x = Axis(e.caxis.value);
-                // The stick walks like the A and D keys; only its own changes are reported.
-                bool left = in.stick.x<-kStickWalk, right = in.stick.x> kStickWalk;
-                if (left != m_state->stickLeft) in.SetKey(engine::KeyCode::A, left);
-                if (right != m_state->stickRight) in.SetKey(engine::KeyCode::D, right);
-                m_state->stickLeft = left;
-                m_state->stickRight = right;
-            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                in.stick.y = -Axis(e.caxis.value);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    while (SDL_PollEvent(&e))
+        if (!m_state->events.Handle(engine, e)) open = false;
+    engine.screen().fullScreen = fullScreen();
     return open;
+}
+
+bool Window::fullScreen() const {
+    return (SDL_GetWindowFlags(m_state->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullScreen(bool on) {
+    if (on == fullScreen()) return;
+    if (SDL_SetWindowFullscreen(m_state->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::Log::EngineF(engine::LogLevel::Warning, "window", "cannot switch {} full screen: {}",
+                             on ? "to" : "out of", SDL_GetError());
+        return;
+    }
+    if (m_state->engine) m_state->engine->screen().fullScreen = fullScreen();
+    engine::Log::Engine(engine::LogLevel::Info, "window", on ? "full screen" : "back in a window");
+}
+
+bool Window::SetIcon(const std::filesystem::path& picture) {
+    std::string error;
+    // SVG at the size the icon needs; a PNG comes at its own size and SDL scales it.
+    auto probe = engine::Texture2D::LoadFile(picture, error);
+    if (!probe) {
+        engine::Log::EngineF(engine::LogLevel::Warning, "window", "no window icon: {}", error);
+        return false;
+    }
+    auto icon = probe;
+    if (picture.extension() == ".svg" && probe->width() > 0)
+        if (auto sized = engine::Texture2D::LoadFile(picture, error, float(kIconSide) / float(probe->width())))
+            icon = sized;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon->pixels().data()), icon->width(),
+                                                        icon->height(), 32, icon->width() * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        engine::Log::EngineF(engine::LogLevel::Warning, "window", "no window icon: {}", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(m_state->window, s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+std::string Window::videoDriver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "";
 }
 
 void Window::Present() {
@@ -304,7 +216,9 @@ void Window::Present(engine::RenderSystem& render) {
     SDL_Surface* surface = SDL_GetWindowSurface(m_state->window);
     if (!frame || !surface) return;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-    if (frame->w == surface->w && frame->h == surface->h)
+    if (frame->w == surface->w && frame->h == surface->h && SameBytes(frame, surface))
+        CopyRows(frame, surface);
+    else if (frame->w == surface->w && frame->h == surface->h)
         SDL_BlitSurface(frame, nullptr, surface, nullptr);
     else
         SDL_BlitScaled(frame, nullptr, surface, nullptr);

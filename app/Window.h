@@ -1,9 +1,11 @@
 #pragma once
-// The desktop window: SDL2 video, events into the engine's input (keys, mouse, touch, a
-// gamepad), and presenting the frame the render system drew. The window shows the render
+// The desktop window: SDL2 video, its events (app/WindowEvents.h), its icon and full-screen
+// switch, and presenting the frame the render system drew. The window shows the render
 // system's software-drawn picture as it is (scaled when the window and the screen size
-// differ), so a window and a headless run show the same pixels. SDL's framebuffer is kept
-// off the GPU (SDL_FRAMEBUFFER_ACCELERATION=0) unless the environment says otherwise.
+// differ), so a window and a headless run show the same pixels. On X11 SDL's framebuffer is
+// kept off the GPU (SDL_FRAMEBUFFER_ACCELERATION=0) unless the environment says otherwise;
+// Wayland has no such framebuffer and gets SDL's own choice.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,9 +20,18 @@ public:
     /// Opens a resizable window; nullptr with `error` set when no display can be used.
     static std::unique_ptr<Window> Open(int width, int height, bool fullscreen, std::string& error);
     ~Window();
-    /// Feeds pending events to the engine's input and screen size; false once the window
-    /// was closed.
+    /// Feeds pending events to the engine's input, screen size and desktop controls, and
+    /// keeps Screen.fullScreen true to the window; false once the window was closed.
     bool PumpEvents(engine::Engine& engine);
+    /// Full screen on the desktop's resolution, or back to a window; a refusal by the video
+    /// driver is logged and leaves the window as it was.
+    void SetFullScreen(bool on);
+    bool fullScreen() const;
+    /// The window's icon from a picture file (SVG or PNG), drawn at 64 pixels; false (logged)
+    /// when it cannot be read.
+    bool SetIcon(const std::filesystem::path& picture);
+    /// The video driver SDL chose ("x11", "wayland" ...).
+    std::string videoDriver() const;
     /// Makes Application::OpenURL open web addresses (http, https) in the desktop's browser
     /// through SDL; other schemes are refused and logged.
     static void InstallUrlOpener(engine::ApplicationState& app);

@@ -2,8 +2,9 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <thread>
 
+#include "app/DataFolder.h"
+#include "app/FramePacer.h"
 #include "app/Options.h"
 #include "app/Window.h"
 #include "engine/core/Engine.h"
@@ -21,6 +22,8 @@
 #include "engine/ui/UiScreenPoint.h"
 #include "engine/video/MoviePlayer.h"
 #include "engine/video/VideoClip.h"
+#include "shell/BuildSettings.h"
+#include "shell/DesktopControls.h"
 
 namespace {
 
@@ -53,6 +56,21 @@ void ApplyAndroidOptions(const Options& o) {
 int main(int argc, char** argv) {
     Options opt;
     if (auto code = ParseOptions(argc, argv, opt)) return *code;
+    // The data folder is found before anything else, so that a broken install says so at once.
+    const DataFolderSearch data = FindProgramDataFolder(opt.resourceDir);
+    if (!data.found) {
+        std::fprintf(stderr, "%s\n", data.Report().c_str());
+        return 1;
+    }
+    opt.resourceDir = data.found->string();
+    if (opt.version) {
+        // The build values are data: read without a window, a sound device or a settings store.
+        engine::RegisterAllTypes();
+        engine::Engine eng(engine::EngineConfig{.resourceDir = opt.resourceDir});
+        std::printf("Stonedelver %s\n", BuildSettings::Get().showVersion.c_str());
+        return 0;
+    }
+    engine::Log::EngineF(engine::LogLevel::Info, "program", "data folder {}", opt.resourceDir);
 
     std::unique_ptr<Window> window;
     if (!opt.headless) {
@@ -80,6 +98,9 @@ int main(int argc, char** argv) {
     engine::RenderSystem& render = engine::RenderSystem::Install(eng, renderOptions);
     engine::AudioSystem::Install(eng, opt.headless ? engine::AudioBackendKind::Silent : engine::AudioBackendKind::Device);
     engine::VideoClip::RegisterLoader(eng.resources());
+    // Keys and gamepad buttons a desktop player expects, also headless so that scripts reach them.
+    DesktopControls& controls = DesktopControls::Install(eng, DesktopSettings::Load(opt.resourceDir, opt.dataDir));
+    if (window) window->SetIcon(std::filesystem::path(opt.resourceDir) / "Art" / "Icon" / "stonedelver.svg");
     if (window) {
         engine::MoviePlayer::SetEventPump([&] {
             window->Present(render);
@@ -91,6 +112,7 @@ int main(int argc, char** argv) {
     // One frame of the program: events, the engine step, presenting, pacing.
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    FramePacer pacer;
     long frame = 0;
     auto stepFrame = [&] {
         if (window && !window->PumpEvents(eng)) eng.application().quitRequested = true;
@@ -100,9 +122,7 @@ int main(int argc, char** argv) {
             last = now;
             eng.Step(dt);
             window->Present(render);
-            if (int fps = eng.time().targetFrameRate; fps > 0)
-                std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
-                                                        std::chrono::duration<double>(1.0 / fps)));
+            pacer.Wait(FramePacer::FrameRate(eng.time().targetFrameRate, !controls.running()));
         } else {
             eng.Step(1.f / 30);
         }

@@ -1,8 +1,10 @@
-// Frames of the real game scene in play with N pieces of ore alive (the argument; 0 gives the
-// scene's own cost), set up as the program sets itself up (same systems, same order): update +
-// physics headless, and the same frame drawn at 1334 × 750 in software. Each iteration is one
-// engine frame of 1/30 s, timed alone; read the counters: median_us / p95_us are over single
-// frames, ore is the mean count alive, moving the mean count not yet landed.
+// Frames of the real game scene in play with N pieces of ore alive (the first argument; 0
+// gives the scene's own cost), set up as the program sets itself up (same systems, same
+// order): update + physics headless, and the same frame drawn in software at the screen size
+// of the other two arguments. Each iteration is one engine frame of 1/30 s, timed alone; read
+// the counters: median_us / p95_us are over single frames, ore is the mean count alive,
+// moving the mean count not yet landed. Drawn runs draw a frame of the bare-SDL floor
+// (Floor.h) beside each of theirs: floor_us is its median, ratio = median_us / floor_us.
 //
 // The knight stands at the cave's face (x 13.8) as when mining, so the camera shows the ore,
 // but his body is taken out of the physics world so that pieces live their whole life
@@ -36,6 +38,8 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/MineCave.h"
 
+#include "Floor.h"
+
 namespace {
 
 constexpr int kOreAlive = 300;
@@ -56,9 +60,9 @@ struct DataDir {
 
 /// The game scene in play, with the program's systems; `draw` draws every frame.
 struct GameInPlay {
-    explicit GameInPlay(bool draw)
+    GameInPlay(bool draw, int width = 1334, int height = 750)
         : eng(engine::EngineConfig{
-              .dataDir = data.path, .seed = 1, .screenWidth = 1334, .screenHeight = 750}) {
+              .dataDir = data.path, .seed = 1, .screenWidth = width, .screenHeight = height}) {
         eng.AddSystem(std::make_unique<engine::EventSystem>(eng));
         engine::TweenSystem::Install(eng);
         eng.AddSystem(std::make_unique<engine::PhysicsSystem>());
@@ -66,10 +70,10 @@ struct GameInPlay {
         render = &engine::RenderSystem::Install(eng, {.drawEveryFrame = draw});
         engine::AudioSystem::Install(eng, engine::AudioBackendKind::Silent);
         engine::VideoClip::RegisterLoader(eng.resources());
-        if (!eng.scenes().LoadSceneNow("Game")) return;
+        if (!eng.scenes().LoadSceneNow("Game")) { if (getenv("BENCH_LOG")) fprintf(stderr, "DBG no load\n"); return; }
         eng.StepFrames(3, kFrame);
         GameManager* gm = GameManager::Instance();
-        if (!gm || !gm->mineCave.Get()) return;
+        if (!gm || !gm->mineCave.Get()) { if (getenv("BENCH_LOG")) fprintf(stderr, "DBG gm %p\n", (void*)gm); return; }
         gm->GamePlay();
         eng.StepFrames(2, kFrame);
         cave = gm->mineCave.Get();
@@ -109,11 +113,14 @@ struct GameInPlay {
                 rig->freezeRotation = true;
     }
 
-    /// Reaches a steady mix of ages: at most one fall every other frame, for longer than a
+    /// Reaches a steady mix of ages: the count ramps up over about 200 frames (one fall every
+    /// other frame for 300 pieces, more for larger counts), then play goes on for longer than a
     /// piece lives (7-9 s), so deaths and throws are spread over time.
     void WarmUp(int target) {
-        for (int f = 0; f < 400; ++f) {
-            if (f % 2 == 0 && OreAlive() < target) Fall();
+        const int perFrame = std::max(1, target / 600);
+        for (int f = 0; f < 470; ++f) {
+            if ((perFrame > 1 || f % 2 == 0))
+                for (int k = 0; k < perFrame && OreAlive() < target; ++k) Fall();
             eng.Step(kFrame);
         }
     }
@@ -143,19 +150,33 @@ void TimedFrame(benchmark::State& state, GameInPlay& game, std::vector<double>& 
     frameUs.push_back(s * 1e6);
 }
 
-void FrameCounters(benchmark::State& state, const std::vector<double>& frameUs, double oreSum) {
-    state.counters["median_us"] = Percentile(frameUs, 0.5);
+void FrameCounters(benchmark::State& state, const std::vector<double>& frameUs, double oreSum,
+                   const bench::Floor* floor = nullptr) {
+    const double median = Percentile(frameUs, 0.5);
+    state.counters["median_us"] = median;
     state.counters["p95_us"] = Percentile(frameUs, 0.95);
     state.counters["ore"] = oreSum / double(std::max<size_t>(1, frameUs.size()));
+    if (floor && floor->MedianUs() > 0) {
+        state.counters["floor_us"] = floor->MedianUs();
+        state.counters["ratio"] = median / floor->MedianUs();
+    }
+}
+
+/// Screen size of a run: arguments 1 and 2, 1334 × 750 when 0.
+int Arg(const benchmark::State& state, int i, int fallback) {
+    return state.range(i) > 0 ? int(state.range(i)) : fallback;
 }
 
 /// Steady play: before every frame (untimed) the count is topped up to N, so the pieces are
 /// in every phase of their life at once, as in continuous mining.
 void SteadyFrames(benchmark::State& state, bool draw, bool upright = false) {
-    engine::Log::SetConsole(false);
+    engine::Log::SetConsole(getenv("BENCH_LOG") != nullptr);
     engine::RegisterAllTypes();
-    GameInPlay game(draw);
-    if (!game.ok) {
+    const int w = Arg(state, 1, 1334), h = Arg(state, 2, 750);
+    GameInPlay game(draw, w, h);
+    bench::Floor floor(w, h);
+    if (!game.ok || !floor.ok()) {
+        if (getenv("BENCH_LOG")) fprintf(stderr, "DBG ok %d floor %d %s\n", game.ok, floor.ok(), SDL_GetError());
         state.SkipWithError("the game scene does not load or has no cave");
         return;
     }
@@ -169,8 +190,9 @@ void SteadyFrames(benchmark::State& state, bool draw, bool upright = false) {
         oreSum += game.OreAlive();
         movingSum += game.OreMoving();
         TimedFrame(state, game, frameUs);
+        if (draw) floor.Frame();
     }
-    FrameCounters(state, frameUs, oreSum);
+    FrameCounters(state, frameUs, oreSum, draw ? &floor : nullptr);
     state.counters["moving"] = movingSum / double(std::max<size_t>(1, frameUs.size()));
     state.counters["drawn"] = double(game.render->framesDrawn());
 }
@@ -181,7 +203,8 @@ void BurstFrames(benchmark::State& state, bool draw) {
     engine::Log::SetConsole(false);
     engine::RegisterAllTypes();
     GameInPlay game(draw);
-    if (!game.ok) {
+    bench::Floor floor(1334, 750);
+    if (!game.ok || !floor.ok()) {
         state.SkipWithError("the game scene does not load or has no cave");
         return;
     }
@@ -198,8 +221,9 @@ void BurstFrames(benchmark::State& state, bool draw) {
         phase = (phase + 1) % 45;
         oreSum += game.OreAlive();
         TimedFrame(state, game, frameUs);
+        if (draw) floor.Frame();
     }
-    FrameCounters(state, frameUs, oreSum);
+    FrameCounters(state, frameUs, oreSum, draw ? &floor : nullptr);
 }
 
 void BM_GamePlayFrameHeadless(benchmark::State& state) {
@@ -218,24 +242,36 @@ void BM_GamePlayBurstDrawn(benchmark::State& state) {
     BurstFrames(state, true);
 }
 
+// Arguments: ore alive, screen width, height.
 BENCHMARK(BM_GamePlayFrameHeadless)
-    ->Arg(0)
-    ->Arg(kOreAlive)
+    ->Args({0, 0, 0})
+    ->Args({kOreAlive, 0, 0})
+    ->Args({1000, 0, 0})
     ->UseManualTime()
     ->Iterations(900)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrameHeadless)
+    ->Args({3000, 0, 0})
+    ->UseManualTime()
+    ->Iterations(150)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GamePlayFrameDrawn)
-    ->Arg(0)
-    ->Arg(kOreAlive)
+    ->Args({0, 1334, 750})
+    ->Args({kOreAlive, 1334, 750})
+    ->Args({kOreAlive, 1920, 1080})
+    ->Args({kOreAlive, 2560, 1440})
+    ->Args({kOreAlive, 3840, 2160})
     ->UseManualTime()
     ->Iterations(300)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GamePlayFrameDrawnUprightOre)
-    ->Arg(kOreAlive)
+    ->Args({kOreAlive, 1334, 750})
     ->UseManualTime()
     ->Iterations(300)
     ->Repetitions(3)

@@ -1,5 +1,6 @@
 // Drawing cost: a frame of the sample scene at 1334 × 750 headless, and a busy scene of
-// 300 sprites and 20 labels. Read the median lines.
+// 300 sprites and 20 labels. Read the median lines; each iteration also draws a frame of the
+// bare-SDL floor (Floor.h), reported as floor_us with ratio = median_us / floor_us.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
@@ -17,7 +18,32 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "Floor.h"
+
 namespace {
+
+/// Times `frame` alone per iteration, with a floor frame after it.
+template <class F> void Timed(benchmark::State& state, F&& frame) {
+    bench::Floor floor(1334, 750);
+    std::vector<double> us;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        frame();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        us.push_back(s * 1e6);
+        floor.Frame();
+    }
+    std::nth_element(us.begin(), us.begin() + long(us.size() / 2), us.end());
+    const double median = us.empty() ? 0 : us[us.size() / 2];
+    state.counters["median_us"] = median;
+    state.counters["floor_us"] = floor.MedianUs();
+    state.counters["ratio"] = median / std::max(1e-9, floor.MedianUs());
+}
 
 void BM_SampleSceneFrame(benchmark::State& state) {
     engine::Log::SetConsole(false);
@@ -27,10 +53,9 @@ void BM_SampleSceneFrame(benchmark::State& state) {
     if (!e.scenes().LoadSceneNow("Sample")) state.SkipWithError("the sample scene does not load");
     e.StepFrames(2);
     rs.DrawFrame();
-    for (auto _ : state)
-        rs.DrawFrame();
+    Timed(state, [&] { rs.DrawFrame(); });
 }
-BENCHMARK(BM_SampleSceneFrame)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SampleSceneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 /// 300 ore-like sprites over a ground and 20 labels on a canvas; with `moving`, every sprite
 /// moves each frame and the whole engine frame (update + draw) is measured.
@@ -73,7 +98,7 @@ void BusyScene(benchmark::State& state, bool moving) {
     e.StepFrames(2);
     rs.DrawFrame();
     float phase = 0;
-    for (auto _ : state) {
+    Timed(state, [&] {
         if (moving) {
             phase += 0.01f;
             for (auto* t : sprites)
@@ -82,7 +107,7 @@ void BusyScene(benchmark::State& state, bool moving) {
         } else {
             rs.DrawFrame();
         }
-    }
+    });
 }
 
 void BM_ThreeHundredSpritesTwentyLabels(benchmark::State& state) {
@@ -92,10 +117,12 @@ void BM_ThreeHundredSpritesTwentyLabelsEngineFrame(benchmark::State& state) {
     BusyScene(state, true);
 }
 BENCHMARK(BM_ThreeHundredSpritesTwentyLabels)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ThreeHundredSpritesTwentyLabelsEngineFrame)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);

@@ -40,7 +40,7 @@ for name in "$@"; do
     code=$(cat "$dir/exit-code")
     findings=$(find "$dir" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
     files=$(find "$dir/corpus" -type f | wc -l)
-    bytes=$(du -sk "$dir/corpus" | cut -f1)
+    bytes=$(($(cat "$dir"/corpus/* | wc -c) / 1024))
     awk -v name="$name" -v code="$code" -v findings="$findings" -v files="$files" -v kb="$bytes" '
         / cov: / { for (i = 1; i <= NF; ++i) { if ($i == "cov:") cov = $(i + 1); if ($i == "ft:") ft = $(i + 1) } }
         /^stat::number_of_executed_units:/ { runs = $2 }

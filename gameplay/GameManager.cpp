@@ -59,6 +59,44 @@ bool IsWeaponRow(const ItemData* row) {
     return row && row->itemType == ShopItemType::Weapon;
 }
 
+const char* KindName(engine::PrefKind kind) {
+    switch (kind) {
+    case engine::PrefKind::Float:
+        return "a float";
+    case engine::PrefKind::Text:
+        return "text";
+    default:
+        return "a value of no known type";
+    }
+}
+
+void ReportBadValue(const std::string& key, const std::string& what, int fallback) {
+    Log::EngineF(engine::LogLevel::Error, "progress", "stored '{}' {}; the default {} is used", key, what,
+                 fallback);
+}
+
+// A stored progress integer; the default when missing. A value of another type, or one that
+// `valid` refuses, is reported with its key, removed from the store and replaced by the
+// default, so that the next start finds nothing to report.
+template <class Valid>
+int ReadProgress(const std::string& key, int fallback, Valid valid, std::string_view expected) {
+    engine::PrefKind kind = Prefs::KindOf(key);
+    if (kind == engine::PrefKind::Missing) return fallback;
+    if (kind == engine::PrefKind::Int) {
+        int value = Prefs::GetInt(key, fallback);
+        if (valid(value)) return value;
+        ReportBadValue(key, fmt::format("= {} is not {}", value, expected), fallback);
+    } else {
+        ReportBadValue(key, fmt::format("holds {}, not an integer", KindName(kind)), fallback);
+    }
+    Prefs::DeleteKey(key);
+    return fallback;
+}
+
+bool AnyInt(int) {
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -115,20 +153,18 @@ std::shared_ptr<engine::Sprite> GameManager::GetItemIcon(const ItemData& dataBas
 // Progress
 
 void GameManager::InitPlayerData() {
-    playerData.day = Prefs::GetInt(UConst::Key_Day, 0);
-    playerData.coin = Prefs::GetInt(UConst::Key_Coin, 0);
-    playerData.curWeaponId = Prefs::GetInt(UConst::Key_WeaponId, UConst::Value_DefaultWeaponId);
-    playerData.curFoodId = Prefs::GetInt(UConst::Key_FoodId, -1);
-    if (!IsWeaponRow(GetItemDataBaseById(playerData.curWeaponId))) {
-        // A stored id outside the table would equip nothing; the default weapon is always owned.
-        Log::Error(fmt::format("stored weapon {} has no weapon row in the item table; weapon {} is equipped",
-                               playerData.curWeaponId, UConst::Value_DefaultWeaponId));
-        playerData.curWeaponId = UConst::Value_DefaultWeaponId;
-    }
+    // Repairs and the equipment written back below commit together with nothing else.
+    Prefs::Batch batch;
+    auto atLeastZero = [](int v) { return v >= 0; };
+    playerData.day = ReadProgress(UConst::Key_Day, 0, atLeastZero, "0 or more");
+    playerData.coin = ReadProgress(UConst::Key_Coin, 0, atLeastZero, "0 or more");
+    playerData.curWeaponId = ReadProgress(UConst::Key_WeaponId, UConst::Value_DefaultWeaponId, AnyInt, "");
+    playerData.curFoodId = ReadProgress(UConst::Key_FoodId, -1, AnyInt, "");
 
     playerData.isItemGetDic.clear();
+    auto knownState = [](int v) { return v == UConst::ItemState_Get || v == UConst::ItemState_NotGet; };
     for (auto& item : itemDataList) {
-        int stored = Prefs::GetInt(ItemStateKey(item.id), UConst::ItemState_NotGet);
+        int stored = ReadProgress(ItemStateKey(item.id), UConst::ItemState_NotGet, knownState, "1 or -1");
         playerData.isItemGetDic.emplace(item.id, item.price <= 0 ? UConst::ItemState_Get : stored);
     }
 
@@ -141,17 +177,80 @@ void GameManager::InitPlayerData() {
                             mission.id, engine::EnumName(mission.missionType)));
             continue;
         }
-        int value = Prefs::GetInt(MissionKey(UConst::Key_MissionValue, mission.missionType), 0);
-        int finished = Prefs::GetInt(MissionKey(UConst::Key_MissionFinish, mission.missionType), -1);
+        int value = ReadProgress(MissionKey(UConst::Key_MissionValue, mission.missionType), 0, atLeastZero,
+                                 "0 or more");
+        int finished =
+            ReadProgress(MissionKey(UConst::Key_MissionFinish, mission.missionType), -1, AnyInt, "");
         playerData.missionValueDic.emplace(mission.missionType, value);
         playerData.missionGetDic.emplace(mission.missionType, finished > 0);
+    }
+    RepairMissions();
+
+    // The equipment must be an owned item of its kind; anything else falls back to the default.
+    const ItemData* weapon = GetItemDataBaseById(playerData.curWeaponId);
+    if (!IsWeaponRow(weapon) || GetItemState(weapon->id) != UConst::ItemState_Get) {
+        ReportBadValue(UConst::Key_WeaponId,
+                       fmt::format("= {} {}", playerData.curWeaponId,
+                                   IsWeaponRow(weapon) ? "is a weapon not owned"
+                                                       : "has no weapon row in the item table"),
+                       UConst::Value_DefaultWeaponId);
+        playerData.curWeaponId = UConst::Value_DefaultWeaponId;
+    }
+    const ItemData* food = GetItemDataBaseById(playerData.curFoodId);
+    bool ownedFood =
+        food && food->itemType == ShopItemType::Food && GetItemState(food->id) == UConst::ItemState_Get;
+    if (playerData.curFoodId != -1 && !ownedFood) {
+        ReportBadValue(UConst::Key_FoodId,
+                       fmt::format("= {} is neither -1 (none) nor an owned food", playerData.curFoodId), -1);
+        playerData.curFoodId = -1;
     }
 
     UpdateWeapon(playerData.curWeaponId);
     UpdateFood(playerData.curFoodId);
 }
 
+// What a store written by an older version, or cut short between two writes, may hold: the
+// Coin and Day missions behind the balance and the day, the item missions behind what was
+// bought (a purchase recounts them), a stored value at its target without the finished flag.
+void GameManager::RepairMissions() {
+    auto raise = [this](MissionType mt, int value) {
+        if (!GetMissionDataByType(mt) || GetMissionCurCount(mt) >= value) return;
+        Log::EngineF(engine::LogLevel::Warning, "progress", "stored '{}' = {} is behind {}; raised to it",
+                     MissionKey(UConst::Key_MissionValue, mt), GetMissionCurCount(mt), value);
+        UpdateMissionValue(mt, value);
+    };
+    raise(MissionType::Coin, playerData.coin);
+    raise(MissionType::Day, playerData.day);
+    bool bought = std::any_of(itemDataList.begin(), itemDataList.end(), [this](const ItemData& item) {
+        return item.price > 0 && GetItemState(item.id) == UConst::ItemState_Get;
+    });
+    if (bought) {
+        int food = 0;
+        int weapons = 0;
+        for (auto& item : itemDataList) {
+            if (GetItemState(item.id) != UConst::ItemState_Get) continue;
+            food += item.itemType == ShopItemType::Food;
+            weapons += item.itemType == ShopItemType::Weapon;
+        }
+        raise(MissionType::Food, food);
+        raise(MissionType::Weapon, weapons);
+    }
+    for (auto& row : missionDataList) {
+        MissionType mt = row.missionType;
+        const std::string valueKey = MissionKey(UConst::Key_MissionValue, mt);
+        if (GetMissionDataByType(mt) != &row || IsMissionFinish(mt) || !Prefs::HasKey(valueKey) ||
+            GetMissionCurCount(mt) < row.needCount)
+            continue;
+        Log::EngineF(engine::LogLevel::Warning, "progress",
+                     "stored '{}' = {} reaches the target {} but '{}' was not set; the mission is finished",
+                     valueKey, GetMissionCurCount(mt), row.needCount,
+                     MissionKey(UConst::Key_MissionFinish, mt));
+        FinishMission(mt);
+    }
+}
+
 void GameManager::GetItem(int id) {
+    Prefs::Batch batch; // the item and the missions it counts toward
     if (auto it = playerData.isItemGetDic.find(id); it != playerData.isItemGetDic.end())
         it->second = UConst::ItemState_Get;
     Prefs::SetInt(ItemStateKey(id), UConst::ItemState_Get);
@@ -187,7 +286,8 @@ void GameManager::UpdateFood(int id) {
 void GameManager::AddCoin(int addCoin) {
     // Saturates: a balance that wrapped past 2^31 would be stored negative and lost.
     int64_t sum = int64_t(playerData.coin) + addCoin;
-    playerData.coin = int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    playerData.coin =
+        int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     UpdateCoin();
 }
 
@@ -202,6 +302,7 @@ void GameManager::UseCoin(int useCoin) {
 }
 
 void GameManager::UpdateCoin() {
+    Prefs::Batch batch; // the balance and the Coin mission
     Prefs::SetInt(UConst::Key_Coin, playerData.coin);
     if (PlayPanel* panel = playPanel.Get()) panel->UpdateCoinText();
     UpdateMissionValue(MissionType::Coin, playerData.coin);
@@ -209,6 +310,7 @@ void GameManager::UpdateCoin() {
 
 void GameManager::AddDay(int addDay) {
     playerData.day += addDay;
+    Prefs::Batch batch; // the day and the Day mission
     Prefs::SetInt(UConst::Key_Day, playerData.day);
     if (PlayPanel* panel = playPanel.Get()) panel->UpdateDayText();
     UpdateMissionValue(MissionType::Day, playerData.day);
@@ -224,6 +326,7 @@ void GameManager::UpdateMissionValue(MissionType mt, int missionValue) {
         return;
     }
     if (GetMissionCurCount(mt) >= missionValue) return;
+    Prefs::Batch batch; // the value and the finished flag
     playerData.missionValueDic[mt] = missionValue;
     Prefs::SetInt(MissionKey(UConst::Key_MissionValue, mt), missionValue);
     if (missionValue >= row->needCount) FinishMission(mt);

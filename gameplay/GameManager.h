@@ -84,7 +84,10 @@ public:
     static std::shared_ptr<engine::Sprite> GetItemIcon(const ItemData& dataBase);
 
     // --- progress (each change is stored before returning) ---
-    /// Restores progress from the store and equips the stored weapon and food.
+    /// Restores progress from the store and equips the stored weapon and food. A stored value
+    /// of the wrong type or out of range is reported and replaced by its default; missions
+    /// behind the progress they measure are brought up to it (and finished at their target).
+    /// All of it commits in one transaction.
     void InitPlayerData();
     /// A purchase: marks the item owned, stores it and recounts the item missions.
     void GetItem(int id);
@@ -138,5 +141,7 @@ public:
     static void Reflect(engine::TypeBuilder<GameManager>& t);
 
 private:
+    void RepairMissions();
+
     std::set<MissionType> m_missingMissionReported; // mission types without a row, logged once
 };

@@ -72,6 +72,7 @@
 #include "ui/PausePanel.h"
 #include "ui/PlayPanel.h"
 #include "ui/PlayPanelShopTip.h"
+#include "ui/OreHint.h"
 #include "ui/ScreenShot.h"
 #include "ui/ShopPanel.h"
 #include "ui/ShopPanelItem.h"
@@ -114,6 +115,7 @@ void RegisterGameTypes() {
     engine::TypeOf<PlayPanel>();
     engine::TypeOf<PausePanel>();
     engine::TypeOf<PlayPanelShopTip>();
+    engine::TypeOf<OreHint>();
     engine::TypeOf<ButtonDown>();
     engine::TypeOf<ButtonPress>();
     engine::TypeOf<ShopPanel>();

@@ -23,6 +23,17 @@ namespace {
 constexpr float kLandDelay = 0.5f; // from touching the ground to lying still
 constexpr float kLieTime = 5.f;    // lying still before the fade-out
 constexpr float kFadeTime = 0.5f;
+constexpr float kCoinPitchSpread = 0.08f;
+constexpr int kCoinSoundsPerFrame = 2;
+// Resting on other pieces: slower than this (units/s) for this many physics steps, and let
+// go when a support's centre moves this much farther away than when it came to rest.
+constexpr float kRestSpeed = 0.1f;
+constexpr int kRestSteps = 10;
+constexpr float kSupportSlack = 0.05f;
+
+engine::Vector2 Centre(const engine::Component* c) {
+    return c->transform()->position().xy();
+}
 } // namespace
 
 void MineObject::Start() {
@@ -46,10 +57,78 @@ void MineObject::ThrowObject(int layer) {
 
 void MineObject::OnCollisionEnter2D(engine::Collision2D& collision) {
     const std::string& other = collision.gameObject->name();
-    if (other == UConst::Str_PlayerName)
+    if (other == UConst::Str_PlayerName) {
         AddScore();
-    else if (other == UConst::Str_TileMap)
+    } else if (other == UConst::Str_TileMap) {
+        m_touchedGround = true;
+        if (m_resting) Release();
         Invoke("SetRig", kLandDelay);
+    } else if (!m_resting && m_supportCount < kMaxSupports && collision.collider &&
+               collision.gameObject->GetComponent<MineObject>() &&
+               Centre(collision.collider).y < Centre(this).y) {
+        m_supports[m_supportCount++] = {collision.collider, 0};
+    }
+}
+
+void MineObject::OnCollisionExit2D(engine::Collision2D& collision) {
+    // A resting piece's contacts end because it became kinematic; it watches its supports itself.
+    if (m_resting) return;
+    for (int i = 0; i < m_supportCount; ++i)
+        if (m_supports[i].collider.Get() == collision.collider) {
+            m_supports[i] = m_supports[--m_supportCount];
+            m_supports[m_supportCount] = {};
+            return;
+        }
+}
+
+void MineObject::FixedUpdate() {
+    engine::Rigidbody2D* rig = Rig.Get();
+    if (!rig || m_touchedGround) return;
+    if (m_resting) {
+        if (!SupportsHold()) Release();
+        return;
+    }
+    if (rig->bodyType != engine::RigidbodyType2D::Dynamic || m_supportCount == 0 ||
+        rig->velocity().Magnitude() > kRestSpeed) {
+        m_slowSteps = 0;
+        return;
+    }
+    if (++m_slowSteps >= kRestSteps) Rest();
+}
+
+bool MineObject::SupportsHold() {
+    int held = 0;
+    for (int i = 0; i < m_supportCount; ++i) {
+        engine::Collider2D* c = m_supports[i].collider.Get();
+        if (!c || c->IsDestroying() || c->isTrigger || !c->isActiveAndEnabled() ||
+            (Centre(c) - Centre(this)).Magnitude() > m_supports[i].distance + kSupportSlack)
+            continue;
+        ++held;
+    }
+    // Every support still in place: a heap that loses one piece below shifts.
+    return held == m_supportCount && held > 0;
+}
+
+void MineObject::Rest() {
+    for (int i = 0; i < m_supportCount; ++i)
+        if (engine::Collider2D* c = m_supports[i].collider.Get())
+            m_supports[i].distance = (Centre(c) - Centre(this)).Magnitude();
+    m_resting = true;
+    m_slowSteps = 0;
+    if (engine::Rigidbody2D* rig = Rig.Get()) {
+        rig->bodyType = engine::RigidbodyType2D::Kinematic;
+        rig->SetVelocity({0, 0});
+        rig->SetAngularVelocity(0);
+    }
+}
+
+void MineObject::Release() {
+    m_resting = false;
+    m_slowSteps = 0;
+    for (int i = 0; i < m_supportCount; ++i)
+        m_supports[i] = {};
+    m_supportCount = 0;
+    if (engine::Rigidbody2D* rig = Rig.Get()) rig->bodyType = engine::RigidbodyType2D::Dynamic;
 }
 
 void MineObject::OnTriggerEnter2D(engine::Collider2D* other) {
@@ -57,6 +136,7 @@ void MineObject::OnTriggerEnter2D(engine::Collider2D* other) {
 }
 
 void MineObject::SetRig() {
+    m_resting = false;
     if (engine::Rigidbody2D* rig = Rig.Get()) {
         rig->bodyType = engine::RigidbodyType2D::Kinematic;
         rig->SetVelocity({0, 0});
@@ -86,7 +166,10 @@ void MineObject::AddScore() {
     // Collected once: a second contact in the same step finds the piece already going.
     if (gameObject()->IsDestroying()) return;
     twColor.Pause();
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::GetCoin)), false, 1);
+    // A handful picked up at once would stack into one harsh chord: two coin sounds start per
+    // frame at most, each at a slightly different pitch.
+    SoundManager::Instance()->PlayAudioVaried(std::string(engine::EnumName(SoundType::GetCoin)), 1, kCoinPitchSpread,
+                                              kCoinSoundsPerFrame);
     CancelInvoke();
     ShowText();
     engine::Destroy(gameObject());

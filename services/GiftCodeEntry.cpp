@@ -34,7 +34,8 @@ void GiftCodeEntry::OnEnable() {
     engine::Text* text = label.Get();
     auto found = engine::Engine::Current().FindObjectsOfType<Localization>(false);
     if (!text || found.empty()) return;
-    if (std::string s = found.front()->GetString("giftCodeBtn"); !s.empty() && s != text->text) text->text = s;
+    if (std::string s = found.front()->GetString("giftCodeBtn"); !s.empty() && s != text->text)
+        text->text = s;
 }
 
 void GiftCodeEntry::OpenGiftCodePanel() {

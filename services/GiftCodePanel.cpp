@@ -81,7 +81,8 @@ void GiftCodePanel::Update() {
     if (!IsShow()) return;
     PavoManager* manager = m_manager.Get();
     const bool busy = manager && manager->IsRedeeming();
-    if (engine::Button* button = redeemBtn.Get(); button && button->interactable == busy) button->interactable = !busy;
+    if (engine::Button* button = redeemBtn.Get(); button && button->interactable == busy)
+        button->interactable = !busy;
 }
 
 PavoManager* GiftCodePanel::Manager() {

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -65,7 +64,8 @@ std::string SinceStart() {
 std::string ForLog(const std::string& body) {
     if (body.size() <= kLoggedBodyBytes) return body;
     size_t cut = kLoggedBodyBytes;
-    while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80)
+        --cut;
     return fmt::format("{}… ({} bytes)", body.substr(0, cut), body.size());
 }
 
@@ -127,8 +127,7 @@ std::string Lookup(const std::map<int, std::string>& table, EGameType title) {
 }
 
 // The live component of that type, if any; never creates one.
-template <class T>
-T* FindLive() {
+template <class T> T* FindLive() {
     if (!engine::Engine::HasCurrent()) return nullptr;
     auto found = engine::Engine::Current().FindObjectsOfType<T>(false);
     return found.empty() ? nullptr : found.front();
@@ -323,7 +322,8 @@ engine::Routine PavoManager::CheckUpdate() {
     options.connectTimeoutMs = settings.connectTimeoutMs;
     options.totalTimeoutMs = settings.checkUpdateTimeoutMs;
     auto request = engine::WebRequest::Post(
-        checkUpdateUrl, {{"gameid", gameid}, {"ac", "readgameversion"}, {"ts", ts}, {"token", token}}, options);
+        checkUpdateUrl, {{"gameid", gameid}, {"ac", "readgameversion"}, {"ts", ts}, {"token", token}},
+        options);
     co_await *request;
 
     Log::Info(request->error());
@@ -368,7 +368,8 @@ void PavoManager::CheckUpdate(const CheckUpdateData& cud) {
         panel->Show(
             cud,
             [self] {
-                if (PavoManager* m = self.Get()) m->OpenOnPavoApp(m->GetPavoGameId(Main::Instance()->gameType));
+                if (PavoManager* m = self.Get())
+                    m->OpenOnPavoApp(m->GetPavoGameId(Main::Instance()->gameType));
             },
             [self] {
                 if (PavoManager* m = self.Get()) m->HideUIRoot();
@@ -445,8 +446,8 @@ std::string PavoManager::GetTimeSpan() const {
 void PavoManager::InitTextFileDir() {
     std::string root;
     if (engine::AndroidSim::IsActive()) {
-        engine::JavaObject dir =
-            engine::JavaObject::From(engine::JavaClass("android.os.Environment").CallStatic("getExternalStorageDirectory"));
+        engine::JavaObject dir = engine::JavaObject::From(
+            engine::JavaClass("android.os.Environment").CallStatic("getExternalStorageDirectory"));
         root = dir.CallAs<std::string>("getAbsolutePath");
     } else if (!engine::Application::persistentDataPath().empty()) {
         // Off the phone, the data directory stands in for the external storage.
@@ -490,7 +491,8 @@ engine::Routine PavoManager::UseActivityKeyFinal(std::string activityKey, bool h
     const std::string device = GetDeveiceId(havePermission);
     if (settings.giftSignPrefix.size() != 4 || settings.giftSignSeparator.size() != 1 ||
         settings.giftSignSuffix.size() != 1)
-        Log::Error("PavoSettings: the gift-code signature needs a 4-character prefix and 1-character separator and suffix");
+        Log::Error("PavoSettings: the gift-code signature needs a 4-character prefix and 1-character "
+                   "separator and suffix");
     const std::string token =
         MD5Str(settings.giftSignPrefix + ts + settings.giftSignSeparator + key + settings.giftSignSuffix);
 
@@ -660,7 +662,8 @@ void PavoManager::ReadVomoTxt() {
         Log::Info(fmt::format("读取的第{0}条数据为：{1}", i, line));
         if (line.rfind("utid:", 0) != 0) continue;
         std::string id = line;
-        for (size_t at; (at = id.find("utid:")) != std::string::npos;) id.erase(at, 5);
+        for (size_t at; (at = id.find("utid:")) != std::string::npos;)
+            id.erase(at, 5);
         uniqueId = id;
         found = true;
     }

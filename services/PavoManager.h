@@ -22,7 +22,7 @@ class AsyncOperation;
 class GameObject;
 class Image;
 class VideoPlayer;
-}  // namespace engine
+} // namespace engine
 
 class PavoUpdatePanel;
 struct CheckUpdateData;
@@ -151,7 +151,7 @@ private:
     static int64_t LocalMillis();
     void OnVideoEnd();
 
-    bool m_storageKnown = false;  // fileDir/txtDir point into a real external storage
-    int m_redeeming = 0;          // gift-code requests on their way
-    int64_t m_lastMillisId = 0;   // the last time-based device id handed out
+    bool m_storageKnown = false; // fileDir/txtDir point into a real external storage
+    int m_redeeming = 0;         // gift-code requests on their way
+    int64_t m_lastMillisId = 0;  // the last time-based device id handed out
 };

@@ -37,8 +37,10 @@ void PavoUpdatePanel::Show(const CheckUpdateData& cud, Callback okCB, Callback c
     cancelCallBack = std::move(cancelCB);
     const std::string& force = cud.result.force_update;
     if (engine::Button* cancel = cancelBtn.Get()) {
-        if (force == "1") cancel->gameObject()->SetActive(false);
-        else if (force == "2") cancel->gameObject()->SetActive(true);
+        if (force == "1")
+            cancel->gameObject()->SetActive(false);
+        else if (force == "2")
+            cancel->gameObject()->SetActive(true);
     }
     CentreOkButton();
     if (engine::Text* text = tipText.Get())

@@ -16,21 +16,25 @@ void BootLoader::Awake() {
 
     engine::GameObject* chosen = nullptr;
     curBoot.clear();
-    const auto* match = std::find_if(std::begin(choices), std::end(choices), [&](auto& c) { return wanted == c.name; });
+    const auto* match =
+        std::find_if(std::begin(choices), std::end(choices), [&](auto& c) { return wanted == c.name; });
     if (match == std::end(choices))
-        engine::Log::EngineF(engine::LogLevel::Warning, "boot", "unknown boot \"{}\" (logo, movie or pavo); "
-                             "showing the logo", wanted);
+        engine::Log::EngineF(engine::LogLevel::Warning, "boot",
+                             "unknown boot \"{}\" (logo, movie or pavo); showing the logo", wanted);
     else if (!match->object)
-        engine::Log::EngineF(engine::LogLevel::Warning, "boot", "boot \"{}\" has no object in this scene; "
-                             "showing the logo", wanted);
+        engine::Log::EngineF(engine::LogLevel::Warning, "boot",
+                             "boot \"{}\" has no object in this scene; showing the logo", wanted);
     else {
         chosen = match->object;
         curBoot = match->name;
     }
     if (!chosen) {
         chosen = logo.Get();
-        if (chosen) curBoot = "logo";
-        else engine::Log::Engine(engine::LogLevel::Error, "boot", "no logo object either: nothing leads into the game");
+        if (chosen)
+            curBoot = "logo";
+        else
+            engine::Log::Engine(engine::LogLevel::Error, "boot",
+                                "no logo object either: nothing leads into the game");
     }
     for (const auto& c : choices)
         if (c.object && c.object != chosen) c.object->SetActive(false);

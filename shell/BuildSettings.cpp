@@ -68,8 +68,8 @@ BuildSettings BuildSettings::Get() {
     for (const engine::FieldInfo& f : info.fields) {
         const std::string env = EnvName(f.name);
         if (const char* v = std::getenv(env.c_str()); v && *v && !Assign(s, f, v))
-            engine::Log::EngineF(engine::LogLevel::Warning, "build", "{}=\"{}\" is not a value of {}; ignored", env,
-                                 v, f.name);
+            engine::Log::EngineF(engine::LogLevel::Warning, "build",
+                                 "{}=\"{}\" is not a value of {}; ignored", env, v, f.name);
         if (auto it = Overrides().find(f.name); it != Overrides().end()) Assign(s, f, it->second);
     }
     return s;

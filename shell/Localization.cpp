@@ -70,6 +70,10 @@ std::string UnescapeLineBreaks(std::string_view s) {
 /// that is malformed or names a missing argument is kept as written (and reported).
 std::string Compose(const std::string& format, const std::vector<std::string>& args, bool& faulty) {
     std::string out;
+    // The first '}' at or after the current '{', searched again only once passed, so that a
+    // text of many '{' and no '}' is not scanned to its end for each of them.
+    size_t close = 0;
+    bool closeFound = false;
     for (size_t i = 0; i < format.size(); ++i) {
         char ch = format[i];
         if ((ch == '{' || ch == '}') && i + 1 < format.size() && format[i + 1] == ch) {
@@ -78,12 +82,16 @@ std::string Compose(const std::string& format, const std::vector<std::string>& a
             continue;
         }
         if (ch == '{') {
-            size_t close = format.find('}', i);
+            if (!closeFound || (close != std::string::npos && close < i)) {
+                close = format.find('}', i);
+                closeFound = true;
+            }
             std::string_view inner = close == std::string::npos
                                          ? std::string_view{}
                                          : std::string_view(format).substr(i + 1, close - i - 1);
             size_t index = 0;
-            bool digits = !inner.empty();
+            // More digits than any argument list has could wrap around to a small index.
+            bool digits = !inner.empty() && inner.size() <= 9;
             for (char d : inner) {
                 if (d < '0' || d > '9') {
                     digits = false;
@@ -185,6 +193,11 @@ void Localization::LoadTable(const engine::TextAsset& file) {
 std::string Localization::GetString(const std::string& key) const {
     auto it = curLanguageDic.find(key);
     return it == curLanguageDic.end() ? std::string() : it->second;
+}
+
+std::string Localization::GetStringOr(const std::string& key, const std::string& fallback) const {
+    auto it = curLanguageDic.find(key);
+    return it == curLanguageDic.end() || it->second.empty() ? fallback : it->second;
 }
 
 std::string Localization::GetFormatString(const std::string& key, const std::vector<std::string>& p) const {

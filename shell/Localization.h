@@ -31,6 +31,8 @@ public:
     void SetLanguage(engine::SystemLanguage language);
     /// The text of `key`; empty text when the table lacks it.
     std::string GetString(const std::string& key) const;
+    /// The text of `key`; `fallback` (the game's own Chinese text) when the table lacks it.
+    std::string GetStringOr(const std::string& key, const std::string& fallback) const;
     /// The text of `key` (the key itself when absent) with "{0}", "{1}" … replaced by the
     /// arguments; "{{" and "}}" stand for single braces.
     std::string GetFormatString(const std::string& key, const std::vector<std::string>& p) const;

@@ -46,7 +46,8 @@ EChannelType BuildChannel(const BuildSettings& settings) {
     const std::string& given = engine::Application::state().buildChannel;
     if (given.empty()) return settings.channelType;
     if (auto channel = engine::EnumFromName<EChannelType>(given)) return *channel;
-    engine::Log::EngineF(engine::LogLevel::Warning, "build", "unknown channel \"{}\"; the build runs as None", given);
+    engine::Log::EngineF(engine::LogLevel::Warning, "build", "unknown channel \"{}\"; the build runs as None",
+                         given);
     return EChannelType::None;
 }
 
@@ -75,7 +76,8 @@ void Main::Start() {
     engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
     // The consent dialog (InitSDKManager) puts this title's name from the list into its text.
     InitVomoGameData();
-    engine::Log::Info(fmt::format("当前游戏：{} 当前渠道：{}", engine::EnumName(gameType), engine::EnumName(channelType)));
+    engine::Log::Info(
+        fmt::format("当前游戏：{} 当前渠道：{}", engine::EnumName(gameType), engine::EnumName(channelType)));
     engine::Log::SetEnabled(isDebug);
     SDKManager::Instance()->InitSDKManager();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/ResourceCache.h"
+#include "engine/core/Time.h"
 
 namespace {
 
@@ -28,7 +29,35 @@ engine::AudioSource* SoundManager::PlayAudio(const std::string& path, bool loop,
         engine::Log::Error("null == audio source");
         return nullptr;
     }
+    for (size_t i = 0; i < audioChannels.size() && i < m_pitchVaried.size(); ++i)
+        if (m_pitchVaried[i] && audioChannels[i].Get() == channel) {
+            channel->pitch = 1.f;
+            m_pitchVaried[i] = false;
+        }
     PlayOn(*channel, path, loop, vol);
+    return channel;
+}
+
+engine::AudioSource* SoundManager::PlayAudioVaried(const std::string& path, float vol, float spread,
+                                                   int maxPerFrame) {
+    if (uint64_t frame = engine::Time::frameCount(); frame != m_countedFrame) {
+        m_countedFrame = frame;
+        m_startedThisFrame.clear();
+    }
+    int& started = m_startedThisFrame[path];
+    if (started >= maxPerFrame) return nullptr;
+    engine::AudioSource* channel = PlayAudio(path, false, vol);
+    if (!channel) return nullptr;
+    ++started;
+    // xorshift: a pitch draw must not move the game's own random sequence.
+    m_pitchRandom ^= m_pitchRandom << 13;
+    m_pitchRandom ^= m_pitchRandom >> 17;
+    m_pitchRandom ^= m_pitchRandom << 5;
+    float unit = float(m_pitchRandom % 10001u) / 10000.f; // 0..1
+    channel->pitch = 1.f + spread * (2.f * unit - 1.f);
+    m_pitchVaried.resize(audioChannels.size(), false);
+    for (size_t i = 0; i < audioChannels.size(); ++i)
+        if (audioChannels[i].Get() == channel) m_pitchVaried[i] = true;
     return channel;
 }
 

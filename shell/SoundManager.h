@@ -5,6 +5,8 @@
 //
 // The two switches ("SoundVomo" for effects, "MusicKey" for music: 1 on, 2 off, absent = on)
 // mute their channels rather than stop them, so a muted effect still occupies its channel.
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,12 @@ public:
     /// "null == audio source") when every channel is busy. A missing clip plays silence.
     /// The channel is valid for this frame; keep a Ref to hold on to it.
     engine::AudioSource* PlayAudio(const std::string& path, bool loop, float vol);
+    /// PlayAudio at a pitch drawn from [1 - spread, 1 + spread] (its own random numbers, so the
+    /// game's stay as they were), unless `maxPerFrame` plays of the same sound have already
+    /// started in this frame: then nothing plays and nullptr comes back, without an error
+    /// line. A burst of the same sound (ore picked up by the handful) stays a few voices,
+    /// each a little different. A later PlayAudio on the channel plays at pitch 1 again.
+    engine::AudioSource* PlayAudioVaried(const std::string& path, float vol, float spread, int maxPerFrame);
     /// Replaces the music; nothing without a music channel.
     void PlayMusic(const std::string& path, bool loop, float vol);
     /// The first channel that is not playing; nullptr when all are.
@@ -64,6 +72,11 @@ public:
     static void Reflect(engine::TypeBuilder<SoundManager>& t);
 
 private:
+    std::vector<bool> m_pitchVaried;          // per effect channel: its pitch was drawn
+    std::map<std::string, int> m_startedThisFrame; // varied plays per sound in m_countedFrame
+    uint64_t m_countedFrame = 0;
+    uint32_t m_pitchRandom = 0x2545F491u;
+
     // The driver's and scene bindings' way to PlayAudio (a handle instead of a pointer).
     engine::Ref<engine::AudioSource> PlayAudioByName(const std::string& path, bool loop, float vol);
 };

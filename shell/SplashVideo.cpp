@@ -5,7 +5,8 @@
 #include "engine/video/MoviePlayer.h"
 
 void SplashVideo::Start() {
-    engine::MoviePlayer::PlayFullScreen(videoUrl, engine::Color::White(), engine::MovieControlMode::CancelOnInput,
+    engine::MoviePlayer::PlayFullScreen(videoUrl, engine::Color::White(),
+                                        engine::MovieControlMode::CancelOnInput,
                                         engine::MovieScalingMode::AspectFill);
     engine::Engine::Current().scenes().LoadScene(mainScene);
 }

@@ -4,22 +4,32 @@ happens, so the economy curve can be checked after every change of the tables.
 
 Usage: tools/economy.py [--tables resources/Data/GameTables.asset] [--check] [--trace]
 
-The model follows the game's rules:
-- One swing per attack animation: the Attacking clip (0.5 s) plays at 0.38 + 0.2 x attackSpeed.
-  Every swing on the cave is one blow and, through the cave's hit animation, one fall.
+--check holds the curve to: the first purchase within a minute, the first weapon within three,
+a deeper layer at least every 3.5 minutes of the first half hour, the last purchase between 1
+and 6 hours, every item bought, at least 25 layers reached.
+
+The model follows the game's rules and the way tools/playsim.py plays the real game (run
+that after a change of the tables too: it is the measure, this is the quick estimate):
+- One swing per attack animation: the Attacking clip (0.5 s) plays at 0.38 + 0.2 x attackSpeed,
+  taken in whole frames of 1/30 s plus one frame of the player's reaction. Every swing on the
+  cave is one blow and, through the cave's hit animation, one fall.
 - A blow adds the knight's damage to the cave's total damage. A fall recomputes the layer:
   the deepest row whose needDamage is reached, entered one layer at a time after the waiting
   count (1 for layers 1-4, 2 for 5-9, 3 for 10-19, 4 for 20-25, 0 beyond), capped by the
   deepest row whose needPower the knight's power reaches.
-- Each fall throws one piece per entry of the layer's outPut; every piece is collected and
-  pays its ore's mineValue.
+- The player mines in rounds: five swings, then a walk back of 9.6 units over the ore that
+  fell behind and back to the face (shorter than the cave's 5 s reset). Each fall throws one
+  piece per entry of the layer's outPut; 97 % of the coins thrown are picked up (what the
+  simulator measures: some pieces fade before the walk back reaches them).
 - The cave resets (damage 0, layer 1; the waiting counter survives) after 5 s without a blow,
   which every trip to a seller takes.
-- The player buys the cheapest useful item (a weapon or food better than the one in use) as
-  soon as the balance covers it, walks to its seller and back, and equips it.
+- After a round, when the balance covers the cheapest useful item (a weapon or food better
+  than the one in use), the player walks to its seller, spends 4 s at the counter, walks back
+  and equips it.
 """
 import argparse
 import json
+import math
 import os
 import sys
 
@@ -29,14 +39,23 @@ ATTACK_SPEED_RATE = 0.2
 MOVE_SPEED_BASE = 6.0
 MOVE_SPEED_RATE = 0.3
 RESET_SECONDS = 5.0
-# Distances from the cave's zone to the sellers' zones (world units) and time at the counter.
-WEAPON_SELLER_DISTANCE = 14.0
-FOOD_SELLER_DISTANCE = 20.0
+FPS = 30
+# Distances from the cave's face to the sellers' zones (world units) and time at the counter.
+WEAPON_SELLER_DISTANCE = 13.56
+FOOD_SELLER_DISTANCE = 19.56
 SHOPPING_SECONDS = 4.0
 DAY_SECONDS = 120.0
+# A round: swings at the face, then a walk back over the fallen ore and back again.
+SWINGS_PER_ROUND = 5
+WALK_BACK_UNITS = 9.6
+COLLECTED = 0.97
 
 # Bounds the curve is held to (--check).
-FIRST_PURCHASE_MAX_SECONDS = 5 * 60
+FIRST_PURCHASE_MAX_SECONDS = 60
+FIRST_WEAPON_MAX_SECONDS = 3 * 60
+# In the first half hour a deeper layer comes at least this often.
+EARLY_SECONDS = 30 * 60
+EARLY_STEP_MAX_SECONDS = 3.5 * 60
 LAST_PURCHASE_MIN_SECONDS = 1 * 3600
 LAST_PURCHASE_MAX_SECONDS = 6 * 3600
 MIN_LAYERS = 25
@@ -113,12 +132,18 @@ class Player:
         return attrs
 
     def swing_seconds(self):
-        return ATTACK_CLIP_SECONDS / (ATTACK_SPEED_BASE + ATTACK_SPEED_RATE * self.attributes()["AttackSpeed"])
+        speed = ATTACK_SPEED_BASE + ATTACK_SPEED_RATE * self.attributes()["AttackSpeed"]
+        return (math.ceil(ATTACK_CLIP_SECONDS / speed * FPS) + 1) / FPS
+
+    def walk_speed(self):
+        return MOVE_SPEED_BASE + MOVE_SPEED_RATE * self.attributes()["Speed"]
+
+    def walk_back_seconds(self):
+        return (2 * math.ceil(WALK_BACK_UNITS / self.walk_speed() * FPS) + 6) / FPS
 
     def trip_seconds(self, item):
         distance = WEAPON_SELLER_DISTANCE if item["itemType"] == "Weapon" else FOOD_SELLER_DISTANCE
-        speed = MOVE_SPEED_BASE + MOVE_SPEED_RATE * self.attributes()["Speed"]
-        return 2 * distance / speed + SHOPPING_SECONDS
+        return 2 * distance / self.walk_speed() + SHOPPING_SECONDS + 0.7
 
 
 def score(item):
@@ -169,15 +194,30 @@ def simulate(tables, trace=False, limit_seconds=48 * 3600, after_seconds=15 * 60
             if mt not in finished and values[mt] >= need:
                 finished[mt] = t
 
+    earned = 0.0  # coins picked up, fractions included
+
     def swing():
-        nonlocal t, coins, best_coins, deepest
+        nonlocal t, coins, best_coins, deepest, earned
         t += player.swing_seconds()
         cave.total_damage += player.attributes()["Damage"]
         layer = cave.fall()
-        coins += fall_coins.get(layer, 0)
+        earned += COLLECTED * fall_coins.get(layer, 0)
+        coins = int(earned)
         best_coins = max(best_coins, coins)
         deepest = max(deepest, layer)
         note_missions()
+        if layer > deepest_seen[0]:
+            deepest_seen[0] = layer
+            steps.append((t, layer))
+
+    def mining_round():
+        nonlocal t
+        for _ in range(SWINGS_PER_ROUND):
+            swing()
+        t += player.walk_back_seconds()
+
+    deepest_seen = [0]
+    steps = []
 
     while t < limit_seconds:
         wanted = useful_items(player)
@@ -186,13 +226,14 @@ def simulate(tables, trace=False, limit_seconds=48 * 3600, after_seconds=15 * 60
         target = wanted[0]
         # Mine until the cheapest useful item is affordable.
         while coins < target["price"] and t < limit_seconds:
-            swing()
+            mining_round()
         if coins < target["price"]:
             break
         layer_before = cave.layer
         t += player.trip_seconds(target)
         cave.reset()  # the trip is longer than the 5 s reset
-        coins -= target["price"]
+        earned -= target["price"]
+        coins = int(earned)
         player.owned.add(target["id"])
         if target["itemType"] == "Weapon":
             player.weapon = target["id"]
@@ -206,8 +247,9 @@ def simulate(tables, trace=False, limit_seconds=48 * 3600, after_seconds=15 * 60
     # Fully equipped: keep mining a while to see how deep the cave goes.
     end = t + after_seconds
     while t < end:
-        swing()
-    return {"purchases": purchases, "deepest": deepest, "finished": finished, "end": t, "bestCoins": best_coins}
+        mining_round()
+    return {"purchases": purchases, "deepest": deepest, "finished": finished, "end": t, "bestCoins": best_coins,
+            "steps": steps}
 
 
 def main():
@@ -239,7 +281,14 @@ def main():
         if for_sale - bought:
             problems.append(f"never bought: {sorted(for_sale - bought)}")
         if not ps or ps[0]["time"] > FIRST_PURCHASE_MAX_SECONDS:
-            problems.append("the first purchase comes later than 5 minutes")
+            problems.append("the first purchase comes later than a minute")
+        weapons = [p for p in ps if p["item"]["itemType"] == "Weapon"]
+        if not weapons or weapons[0]["time"] > FIRST_WEAPON_MAX_SECONDS:
+            problems.append("the first weapon comes later than 3 minutes")
+        early = [t for t, _ in result["steps"] if t <= EARLY_SECONDS] + [EARLY_SECONDS]
+        gap = max(b - a for a, b in zip([0.0] + early, early))
+        if gap > EARLY_STEP_MAX_SECONDS:
+            problems.append(f"{fmt_time(gap)} without a deeper layer in the first half hour")
         if ps and not (LAST_PURCHASE_MIN_SECONDS <= ps[-1]["time"] <= LAST_PURCHASE_MAX_SECONDS):
             problems.append("the last purchase is not between 1 and 6 hours")
         if len(tables["caveDataList"]) < MIN_LAYERS or result["deepest"] < MIN_LAYERS:

@@ -9,10 +9,13 @@
 #      to 0 by a driver script, which then runs until the menu is up and one frame more);
 #    - the same with the logo's own time (2 s of game time: headless frames take none of it);
 #    - the first menu frame of the game scene started directly (`--scene Game --frames 1`).
-# 2. peak RSS in play, headless: a driver script taps play, keeps 300 pieces of ore alive
+# 2. peak RSS in play, headless and in a window: a driver script taps play, keeps 300 pieces of ore alive
 #    for about 35 s of game time (the cave's OnFall called whenever fewer are alive) and
 #    checks the count.
-# The program is build/app/stonedelver, or $STONEDELVER. Needs /usr/bin/time (package time)
+# 3. the floor beside them, in the same run: the bare SDL program (bench/sdl_floor: start, one
+#    frame of clear + 50 textured quads + present, exit), headless and in a window.
+# The program is build/app/stonedelver, or $STONEDELVER; the floor build/bench/sdl_floor, or
+# $SDL_FLOOR (its figures are skipped when it is missing). Needs /usr/bin/time (package time)
 # and, for the window figures, xvfb-run (package xvfb); without xvfb-run those are skipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +23,8 @@ root=$(dirname "$here")
 bin=${STONEDELVER:-$root/build/app/stonedelver}
 case $bin in /*) ;; *) bin=$(pwd)/$bin ;; esac
 runs=${1:-11}
+floor=${SDL_FLOOR:-$(dirname "$(dirname "$bin")")/bench/sdl_floor}
+case $floor in /*) ;; *) floor=$(pwd)/$floor ;; esac
 
 if [[ ! -x $bin ]]; then
     echo "measure-startup: no program at $bin (build it, or set STONEDELVER)" >&2
@@ -102,26 +107,18 @@ as_set=$(menu_script "")
 startup_figures() {
     local how=$1 run=()
     if [[ $how == window ]]; then run=("$bin"); else run=(env -u DISPLAY "$bin" --headless); fi
+    if [[ -x $floor ]]; then
+        if [[ $how == window ]]; then
+            startup_figure "$how floor: first frame" "$floor"
+        else
+            startup_figure "headless floor: first frame" env -u DISPLAY "$floor" --headless
+        fi
+    fi
     startup_figure "$how boot: first logo frame" "${run[@]}" --frames 1 "${common[@]}"
     startup_figure "$how boot: first menu, logo skipped" "${run[@]}" --script "$skipped" "${common[@]}"
     startup_figure "$how boot: first menu, logo as set" "${run[@]}" --script "$as_set" "${common[@]}"
     startup_figure "$how game scene: first menu frame" "${run[@]}" --scene Game --frames 1 "${common[@]}"
 }
-
-# Inside xvfb-run (the script calls itself): the window figures only.
-if [[ ${MEASURE_STARTUP_IN_XVFB:-} == 1 ]]; then
-    startup_figures window
-    exit 0
-fi
-
-echo "start to a frame, second start (exit included):"
-startup_figures headless
-if command -v xvfb-run >/dev/null; then
-    # One X server for all the window runs; the window is the program's default 1334 × 750.
-    MEASURE_STARTUP_IN_XVFB=1 STONEDELVER=$bin xvfb-run -a -s "-screen 0 1334x750x24" "$0" "$runs"
-else
-    echo "window (Xvfb): skipped, xvfb-run is not installed"
-fi
 
 # Peak memory in play: a ramp of one fall (3 pieces) every other frame for 200 frames, then a
 # fall whenever fewer than 300 are alive, for about 30 s of game time; ages stay spread (a
@@ -151,14 +148,39 @@ script=$work/play.script
     echo "get /GamePlay/Cave/FirePos.transform.childCount"
     echo "quit"
 } >"$script"
-echo
-echo "peak RSS in play, headless (about 35 s of play, 300 pieces of ore alive):"
-allow_failed_expects=1
-play=$(timed_run env -u DISPLAY "$bin" --headless --scene Game --script "$script" "${common[@]}")
-alive=$(grep -o '"value":[0-9]*' "$work/run.out" | tail -n 1 | cut -d: -f2)
-echo "$play" | awk -v alive="$alive" '{ printf "headless play: peak RSS %.1f MB (%s pieces alive at the end; %.0f ms wall)\n", $2 / 1024, alive, $1 }'
-if grep -q '"ok":false' "$work/run.out"; then
-    echo "measure-startup: the ore count fell short during the play run:" >&2
-    grep '"ok":false' "$work/run.out" >&2
-    exit 1
+# The play run headless or in the window (the knight's body out of the world in both).
+play_figure() {
+    local how=$1 run=()
+    if [[ $how == window ]]; then run=("$bin"); else run=(env -u DISPLAY "$bin" --headless); fi
+    allow_failed_expects=1
+    local play alive
+    play=$(timed_run "${run[@]}" --scene Game --script "$script" "${common[@]}")
+    allow_failed_expects=0
+    alive=$(grep -o '"value":[0-9]*' "$work/run.out" | tail -n 1 | cut -d: -f2)
+    echo "$play" | awk -v how="$how" -v alive="$alive" '{ printf "%s play: peak RSS %.1f MB (%s pieces alive at the end; %.0f ms wall)\n", how, $2 / 1024, alive, $1 }'
+    if grep -q '"ok":false' "$work/run.out"; then
+        echo "measure-startup: the ore count fell short during the $how play run:" >&2
+        grep '"ok":false' "$work/run.out" >&2
+        exit 1
+    fi
+}
+
+# Inside xvfb-run (the script calls itself): the window figures only.
+if [[ ${MEASURE_STARTUP_IN_XVFB:-} == 1 ]]; then
+    startup_figures window
+    play_figure window
+    exit 0
 fi
+
+echo "start to a frame, second start (exit included):"
+startup_figures headless
+if command -v xvfb-run >/dev/null; then
+    # One X server for all the window runs; the window is the program's default 1334 × 750.
+    MEASURE_STARTUP_IN_XVFB=1 STONEDELVER=$bin SDL_FLOOR=$floor xvfb-run -a -s "-screen 0 1334x750x24" "$0" "$runs"
+else
+    echo "window (Xvfb): skipped, xvfb-run is not installed"
+fi
+
+echo
+echo "peak RSS in play (about 35 s of play, 300 pieces of ore alive):"
+play_figure headless

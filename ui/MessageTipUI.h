@@ -20,8 +20,12 @@ public:
     engine::Ref<engine::TweenPosition> tweenPos;
 
     /// Shows `tip`, restarting the slide over `_hideTime` seconds, and hides it `_hideTime`
-    /// seconds from now (a tip shown again postpones the hide to the full new time).
+    /// seconds from now (a tip shown again postpones the hide to the full new time). A text
+    /// longer than one line grows the pill around the text's parent by whole lines.
     void ShowTip(const std::string& tip, float _hideTime);
 
     static void Reflect(engine::TypeBuilder<MessageTipUI>& t);
+
+private:
+    float m_baseHeight = -1; // the pill's height as the template made it
 };

@@ -25,7 +25,7 @@ void MissionPanelItem::Init() {
     std::string suffix;
     engine::Color tint = engine::Color::White();
     if (gm->IsMissionFinish(md.missionType)) {
-        suffix = " (已完成)";
+        suffix = " (" + Localization::Instance()->GetStringOr("missionDone", "已完成") + ")";
     } else {
         MissionPanel* panel = gm->missionPanel.Get();
         if (!panel) panel = gameObject()->GetComponentInParent<MissionPanel>();

@@ -78,7 +78,7 @@ void PausePanel::OnSoundBtnClick() {
 void PausePanel::OnRateBtnClick() {
     PlayClickSound();
     if (auto* tip = UIManager::Instance()->GetPanel<MessageTipUI>(UConst::MessageTipUI_PrefabName))
-        tip->ShowTip("功能暂未开放", 1);
+        tip->ShowTip(Localization::Instance()->GetStringOr("tip_notOpen", "功能暂未开放"), 1);
 }
 
 void PausePanel::OnContinueBtnClick() {

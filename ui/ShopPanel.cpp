@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -174,11 +175,15 @@ void ShopPanel::OnBuyBtnPress() {
         PlaySound(SoundType::BtnClick1);
         const std::string tip = "金币不够，去攒更多的金币吧";
         engine::Log::Info(tip);
-        ShowTip(tip);
+        ShowTip(Localization::Instance()->GetStringOr("tip_notEnoughCoin", tip));
         return;
     }
     GameManager* gm = GameManager::Instance();
     const ItemData item = curSelectItemData;
+    // The item, the equipment, the coins and the missions commit together (with the refresh's
+    // re-equip): a kill in between must not leave an item paid for and not owned, or owned
+    // and not counted.
+    engine::Prefs::Batch purchase;
     gm->GetItem(item.id);
     switch (item.itemType) {
     case ShopItemType::Weapon:
@@ -199,7 +204,7 @@ void ShopPanel::OnBuyBtnPress() {
 
 void ShopPanel::OnAdBtnPress() {
     engine::Log::Info("ad btn press");
-    ShowTip("功能暂未开放,敬请期待");
+    ShowTip(Localization::Instance()->GetStringOr("tip_comingSoon", "功能暂未开放,敬请期待"));
     PlaySound(SoundType::BtnClick1);
 }
 

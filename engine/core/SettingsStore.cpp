@@ -351,6 +351,7 @@ void SettingsStore::StopCheckpointer() {
 }
 
 void SettingsStore::CheckpointLoop() {
+    bool checkpointFailing = false;
     std::unique_lock lock(m_wakeMutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || m_checkpointWanted; });
@@ -362,9 +363,14 @@ void SettingsStore::CheckpointLoop() {
             // Passive: never blocks the main connection's writes.
             int rc = sqlite3_wal_checkpoint_v2(m_checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                                nullptr);
-            if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+            // Said when it starts failing and when it works again, not at every attempt.
+            bool failed = rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY;
+            if (failed && !checkpointFailing)
                 Log::EngineF(LogLevel::Warning, "settings", "{}: background checkpoint failed: {}",
                              m_file.string(), sqlite3_errmsg(m_checkpointDb));
+            else if (!failed && rc == SQLITE_OK && checkpointFailing)
+                Log::EngineF(LogLevel::Info, "settings", "{}: background checkpoints work again", m_file.string());
+            if (rc == SQLITE_OK || failed) checkpointFailing = failed;
         }
         lock.lock();
     }
@@ -450,12 +456,16 @@ SettingsStore::Found SettingsStore::Fetch(std::string_view key, Stored& value) {
     ResetOnExit reset{m_get};
     int rc = BindText(m_get, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(m_get);
-    if (rc == SQLITE_DONE) return Found::Missing;
-    if (rc != SQLITE_ROW) {
-        Log::EngineF(LogLevel::Error, "settings", "could not read '{}' from {}: {}", key, Where(),
-                     sqlite3_errmsg(m_db));
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        // Once until a read works again: a failing disk must not write a line per lookup.
+        if (!m_readFailing)
+            Log::EngineF(LogLevel::Error, "settings", "could not read '{}' from {}: {}; the default is used",
+                         key, Where(), sqlite3_errmsg(m_db));
+        m_readFailing = true;
         return Found::Error;
     }
+    m_readFailing = false;
+    if (rc == SQLITE_DONE) return Found::Missing;
     switch (sqlite3_column_type(m_get, 0)) {
     case SQLITE_INTEGER:
         value = std::int64_t(sqlite3_column_int64(m_get, 0));
@@ -509,7 +519,7 @@ std::optional<T> SettingsStore::Read(std::string_view key, const char* wanted, s
             [](const auto& v) -> std::string {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, std::int64_t>)
-                    return FitsInt(v) ? "an integer" : fmt::format("{}, wider than an integer", v);
+                    return FitsInt(v) ? "an integer" : fmt::format("{} (beyond the 32-bit range)", v);
                 else if constexpr (std::is_same_v<V, double>)
                     return "a float";
                 else if constexpr (std::is_same_v<V, std::string>)
@@ -629,7 +639,10 @@ bool SettingsStore::Write(std::string_view key, std::optional<Stored> value, con
         return SaveUnsaved(key, operation);
     }
     int rc = Apply(key, value);
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) {
+        ++m_commits;
+        return true;
+    }
     std::string message = sqlite3_errmsg(m_db);
     m_unsaved.Put(key, std::move(value));
     ReportFailure(rc, key, operation, message);
@@ -650,7 +663,10 @@ bool SettingsStore::WriteClear() {
         return SaveUnsaved("*", "delete");
     }
     int rc = Step(m_deleteAll);
-    if (rc == SQLITE_OK) return true;
+    if (rc == SQLITE_OK) {
+        ++m_commits;
+        return true;
+    }
     std::string message = sqlite3_errmsg(m_db);
     m_unsaved.Clear();
     ReportFailure(rc, "*", "delete", message);
@@ -800,6 +816,7 @@ void SettingsStore::ReportFailure(int rc, std::string_view key, const char* oper
 }
 
 void SettingsStore::NoteSaved() {
+    ++m_commits;
     size_t kept = UnsavedCount();
     m_unsaved = {};
     if (m_reportedFailures == 0) return;

@@ -87,6 +87,9 @@ public:
     bool IsPersistent() const { return m_persistent; }
     /// Where a damaged file found at open was moved to.
     std::optional<std::filesystem::path> MovedAside() const { return m_movedAside; }
+    /// Commits made so far (a single write or a whole transaction is one); tests count them to
+    /// see that writes which belong together go in one.
+    std::uint64_t CommitCount() const { return m_commits; }
     /// Keys (and removals) whose write failed and that are held in memory until one succeeds.
     size_t UnsavedCount() const { return m_unsaved.values.size() + (m_unsaved.cleared ? 1 : 0); }
 
@@ -169,6 +172,8 @@ private:
     Changes m_batch;
     // Writes that failed, kept until one succeeds.
     Changes m_unsaved;
+    std::uint64_t m_commits = 0;
+    bool m_readFailing = false;  // the last read from the file failed (and was said)
     unsigned m_reportedFailures = 0;  // bit per kind of failure said since writes last worked
     std::set<std::string, std::less<>> m_reportedTypes;  // keys whose wrong type was logged
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -76,10 +75,84 @@ struct PairKey {
     bool trigger = false;
     bool operator==(const PairKey&) const = default;
 };
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const {
-        return (size_t(k.a) * 0x9E3779B97F4A7C15ull) ^ (size_t(k.b) << 1) ^ size_t(k.trigger);
+
+/// Open-addressing map from collider pairs to small values: contacts come and go every step,
+/// and a node-based map would allocate for each; this one allocates only when it grows.
+template <class V> class PairTable {
+public:
+    V* Find(const PairKey& k) {
+        if (m_slots.empty()) return nullptr;
+        for (size_t i = Home(k);; i = (i + 1) & Mask()) {
+            Slot& s = m_slots[i];
+            if (!s.used) return nullptr;
+            if (s.key == k) return &s.value;
+        }
     }
+    bool Contains(const PairKey& k) const { return const_cast<PairTable*>(this)->Find(k) != nullptr; }
+    /// The value of `k`, inserted as `fresh` when missing; `inserted` says which.
+    V& Get(const PairKey& k, const V& fresh, bool& inserted) {
+        if ((m_count + 1) * 4 > m_slots.size() * 3) Grow();
+        for (size_t i = Home(k);; i = (i + 1) & Mask()) {
+            Slot& s = m_slots[i];
+            if (!s.used) {
+                s = {k, fresh, true};
+                ++m_count;
+                inserted = true;
+                return s.value;
+            }
+            if (s.key == k) {
+                inserted = false;
+                return s.value;
+            }
+        }
+    }
+    void Erase(const PairKey& k) {
+        if (m_slots.empty()) return;
+        size_t i = Home(k);
+        while (m_slots[i].used && !(m_slots[i].key == k))
+            i = (i + 1) & Mask();
+        if (!m_slots[i].used) return;
+        // Backward-shift deletion keeps every probe chain unbroken without tombstones.
+        for (size_t j = (i + 1) & Mask(); m_slots[j].used; j = (j + 1) & Mask()) {
+            const size_t h = Home(m_slots[j].key);
+            if (((j - h) & Mask()) >= ((j - i) & Mask())) {
+                m_slots[i] = m_slots[j];
+                i = j;
+            }
+        }
+        m_slots[i].used = false;
+        --m_count;
+    }
+    void Clear() {
+        if (m_count == 0) return;
+        for (Slot& s : m_slots)
+            s.used = false;
+        m_count = 0;
+    }
+
+private:
+    struct Slot {
+        PairKey key;
+        V value{};
+        bool used = false;
+    };
+    size_t Mask() const { return m_slots.size() - 1; }
+    size_t Home(const PairKey& k) const {
+        uint64_t h = (uint64_t(k.a) << 32 | k.b) * 0x9E3779B97F4A7C15ull ^ uint64_t(k.trigger);
+        return size_t(h ^ (h >> 29)) & Mask();
+    }
+    void Grow() {
+        std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+        old.swap(m_slots);
+        m_count = 0;
+        for (const Slot& s : old)
+            if (s.used) {
+                bool inserted;
+                Get(s.key, s.value, inserted);
+            }
+    }
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
 /// What happened to one pair since the last delivery.
@@ -89,7 +162,8 @@ struct Change {
     bool before = false; // touching when the round began
     bool hasContact = false;
     Vector2 normal; // from a to b
-    std::vector<Vector2> points;
+    int pointCount = 0;
+    Vector2 points[b2_maxManifoldPoints];
     Vector2 velocityA, velocityB;
 };
 
@@ -99,9 +173,12 @@ struct PhysicsSystem::World final : b2ContactListener {
     b2World world{b2Vec2(0, -9.81f)};
     // Touching Box2D contacts per collider pair: an edge chain or a rebuilt shape may make
     // several, and listeners hear only when the count leaves or reaches zero.
-    std::unordered_map<PairKey, int, PairKeyHash> touching;
+    PairTable<int> touching;
     std::vector<Change> changes;
-    std::unordered_map<PairKey, size_t, PairKeyHash> changeIndex;
+    std::vector<Change> delivering; // the round being delivered (kept for its capacity)
+    PairTable<size_t> changeIndex;
+    // Reused by every delivery, so that contacts do not allocate in a steady step.
+    Collision2D collisionA, collisionB;
 
     World() { world.SetContactListener(this); }
     ~World() override { world.SetContactListener(nullptr); }
@@ -118,21 +195,22 @@ struct PhysicsSystem::World final : b2ContactListener {
         const bool flip = ib.serial < ia.serial;
         if (flip) std::swap(ia, ib);
         const PairKey key{ia.serial, ib.serial, fa->IsSensor() || fb->IsSensor()};
-        int& count = touching[key];
+        bool inserted = false;
+        int& count = touching.Get(key, 0, inserted);
         const bool before = count > 0;
         count = std::max(0, count + (begin ? 1 : -1));
-        if (count == 0) touching.erase(key);
-        auto [it, fresh] = changeIndex.try_emplace(key, changes.size());
-        if (fresh) changes.push_back(Change{key, ia, ib, before});
-        Change& ch = changes[it->second];
+        if (count == 0) touching.Erase(key);
+        size_t& index = changeIndex.Get(key, changes.size(), inserted);
+        if (inserted) changes.push_back(Change{key, ia, ib, before});
+        Change& ch = changes[index];
         if (!begin || key.trigger || ch.hasContact) return;
         ch.hasContact = true;
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
         ch.normal = flip ? -FromB2(wm.normal) : FromB2(wm.normal);
-        ch.points.clear();
-        for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
-            ch.points.push_back(FromB2(wm.points[i]));
+        ch.pointCount = std::min(contact->GetManifold()->pointCount, int(b2_maxManifoldPoints));
+        for (int i = 0; i < ch.pointCount; ++i)
+            ch.points[i] = FromB2(wm.points[i]);
         b2Body* ba = fa->GetBody();
         b2Body* bb = fb->GetBody();
         if (flip) std::swap(ba, bb);
@@ -140,7 +218,7 @@ struct PhysicsSystem::World final : b2ContactListener {
         ch.velocityB = FromB2(bb->GetLinearVelocity());
     }
 
-    bool IsTouching(const PairKey& k) const { return touching.contains(k); }
+    bool IsTouching(const PairKey& k) const { return touching.Contains(k); }
 };
 
 PhysicsSystem::PhysicsSystem()
@@ -318,8 +396,13 @@ void PhysicsSystem::WorldPose(const Transform* t, Vector3& p, float& rot) {
 void PhysicsSystem::Sync() {
     // Sync only reads transforms, so parent frames stay valid for the whole pass.
     m_parentFrames.clear();
-    for (Rigidbody2D* rb : m_bodies)
+    bool continuous = false;
+    for (Rigidbody2D* rb : m_bodies) {
         SyncBody(rb);
+        continuous = continuous || (rb->simulated && rb->bodyType == RigidbodyType2D::Dynamic &&
+                                    rb->collisionDetectionMode == CollisionDetectionMode2D::Continuous);
+    }
+    m_world->world.SetContinuousPhysics(continuous);
     for (Collider2D* c : m_colliders)
         SyncCollider(c);
     for (Rigidbody2D* rb : m_bodies) {
@@ -646,9 +729,11 @@ void PhysicsSystem::Deliver() {
 }
 
 void PhysicsSystem::DeliverRound() {
-    std::vector<Change> changes;
+    // Not re-entered (callbacks defer removals), but a round must never deliver into itself.
+    std::vector<Change> local;
+    std::vector<Change>& changes = m_world->delivering.empty() ? m_world->delivering : local;
     changes.swap(m_world->changes);
-    m_world->changeIndex.clear();
+    m_world->changeIndex.Clear();
     ++m_callbackDepth;
     auto resolve = [](ObjectId id) { return dynamic_cast<Collider2D*>(ObjectTable::Find(id)); };
     for (const Change& ch : changes) {
@@ -665,8 +750,10 @@ void PhysicsSystem::DeliverRound() {
                 b, [&](IContactListener& l) { after ? l.OnTriggerEnter2D(a) : l.OnTriggerExit2D(a); });
             continue;
         }
-        auto collision = [&](Collider2D* self, Collider2D* other, bool selfIsA) {
-            Collision2D col;
+        auto collision = [&](Collider2D* self, Collider2D* other, bool selfIsA) -> Collision2D& {
+            Collision2D& col = selfIsA ? m_world->collisionA : m_world->collisionB;
+            col.contacts.clear();
+            col.relativeVelocity = {};
             col.collider = other;
             col.otherCollider = self;
             col.rigidbody = other->m_attached;
@@ -675,8 +762,8 @@ void PhysicsSystem::DeliverRound() {
             col.transform = other->transform();
             if (after && ch.hasContact) {
                 const Vector2 n = selfIsA ? -ch.normal : ch.normal;
-                for (Vector2 p : ch.points)
-                    col.contacts.push_back({p, n});
+                for (int i = 0; i < ch.pointCount; ++i)
+                    col.contacts.push_back({ch.points[i], n});
                 col.relativeVelocity = selfIsA ? ch.velocityA - ch.velocityB : ch.velocityB - ch.velocityA;
             } else {
                 auto vel = [](Rigidbody2D* rb) {
@@ -686,14 +773,15 @@ void PhysicsSystem::DeliverRound() {
             }
             return col;
         };
-        Collision2D ca = collision(a, b, true);
+        Collision2D& ca = collision(a, b, true);
         ForEachListener(
             a, [&](IContactListener& l) { after ? l.OnCollisionEnter2D(ca) : l.OnCollisionExit2D(ca); });
         if (!(a = resolve(ch.a)) || !(b = resolve(ch.b))) continue;
-        Collision2D cb = collision(b, a, false);
+        Collision2D& cb = collision(b, a, false);
         ForEachListener(
             b, [&](IContactListener& l) { after ? l.OnCollisionEnter2D(cb) : l.OnCollisionExit2D(cb); });
     }
+    changes.clear();
     --m_callbackDepth;
 }
 

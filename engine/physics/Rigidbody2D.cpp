@@ -96,6 +96,7 @@ void Rigidbody2D::Reflect(TypeBuilder<Rigidbody2D>& t) {
     t.Field("angularDrag", &Rigidbody2D::angularDrag);
     t.Field("freezeRotation", &Rigidbody2D::freezeRotation);
     t.Field("simulated", &Rigidbody2D::simulated);
+    t.Field("collisionDetectionMode", &Rigidbody2D::collisionDetectionMode);
     t.Field("sharedMaterial", &Rigidbody2D::sharedMaterial);
     t.Property("velocity", &Rigidbody2D::velocity, &Rigidbody2D::SetVelocity, kState);
     t.Property("angularVelocity", &Rigidbody2D::angularVelocity, &Rigidbody2D::SetAngularVelocity, kState);

@@ -14,11 +14,13 @@ namespace engine {
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
+enum class CollisionDetectionMode2D { Discrete, Continuous };
 
 } // namespace engine
 
 SD_REFLECT_ENUM(engine::RigidbodyType2D, Dynamic, Kinematic, Static)
 SD_REFLECT_ENUM(engine::ForceMode2D, Force, Impulse)
+SD_REFLECT_ENUM(engine::CollisionDetectionMode2D, Discrete, Continuous)
 
 namespace engine {
 
@@ -36,6 +38,11 @@ public:
     bool freezeRotation = false;
     /// False takes the body out of the simulation (its contacts end).
     bool simulated = true;
+    /// Continuous: a dynamic body is swept against static and kinematic shapes so that it
+    /// cannot pass through them between steps. Discrete: moved step by step only, far cheaper
+    /// for many small slow bodies. Box2D sweeps all dynamic bodies or none, so Discrete ones
+    /// are spared only while no simulated continuous one is in the world.
+    CollisionDetectionMode2D collisionDetectionMode = CollisionDetectionMode2D::Continuous;
     /// Used by attached colliders that have no material of their own.
     std::shared_ptr<PhysicsMaterial2D> sharedMaterial;
 

@@ -106,6 +106,7 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
 } // namespace
 
 void Compositor::SetTarget(uint32_t* pixels, int width, int height, int pitch) {
+    FlushBatch(); // recorded drawing belongs to the old target
     m_pixels = pixels;
     m_width = width;
     m_height = height;
@@ -119,9 +120,144 @@ void Compositor::SetClip(PixelRect clip) {
     m_clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// ---------------------------------------------------------------------------------------
+// Bands
+
+BandPool::BandPool(unsigned threads) {
+    const int extra = int(std::max(1u, threads)) - 1;
+    for (int i = 0; i < extra; ++i)
+        m_workers.emplace_back([this, i] { Work(i + 1); });
+}
+
+BandPool::~BandPool() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_workers)
+        t.join();
+}
+
+void BandPool::Dispatch(void* job, void (*call)(void*, int)) {
+    if (m_workers.empty()) {
+        call(job, 0);
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_job = job;
+        m_call = call;
+        m_pending = int(m_workers.size());
+        ++m_generation;
+    }
+    m_wake.notify_all();
+    call(job, 0);
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_pending == 0; });
+    m_job = nullptr;
+}
+
+void BandPool::Work(int band) {
+    uint64_t seen = 0;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+        if (m_stop) return;
+        seen = m_generation;
+        void* job = m_job;
+        auto call = m_call;
+        lock.unlock();
+        call(job, band);
+        lock.lock();
+        if (--m_pending == 0) m_done.notify_one();
+    }
+}
+
+Compositor::Compositor() = default;
+Compositor::~Compositor() = default;
+
+void Compositor::BeginBatch() {
+    m_recording = true;
+}
+
+void Compositor::EndBatch() {
+    FlushBatch();
+    m_recording = false;
+}
+
+void Compositor::FlushBatch() {
+    if (m_ops.empty()) return;
+    if (!m_pool) m_pool = std::make_unique<BandPool>();
+    // A fill that the very next operation, an untinted opaque picture, covers whole (a camera's
+    // clear under a full-screen sky) is not drawn: those pixels would be written twice.
+    m_skip.assign(m_ops.size(), 0);
+    for (size_t i = 0; i + 1 < m_ops.size(); ++i) {
+        const Op& f = m_ops[i];
+        const Op& b = m_ops[i + 1];
+        if (f.kind != Op::FillOp || b.kind != Op::BlitOp || !b.img->opaque || b.color.a < 1 || b.color.r < 1 ||
+            b.color.g < 1 || b.color.b < 1)
+            continue;
+        const int x0 = std::max(f.rect.x, f.clip.x), y0 = std::max(f.rect.y, f.clip.y);
+        const int x1 = std::min(f.rect.x + f.rect.w, f.clip.x + f.clip.w),
+                  y1 = std::min(f.rect.y + f.rect.h, f.clip.y + f.clip.h);
+        if (x0 >= x1 || y0 >= y1) {
+            m_skip[i] = 1;
+            continue;
+        }
+        const bool inClip = b.clip.x <= x0 && b.clip.y <= y0 && b.clip.x + b.clip.w >= x1 && b.clip.y + b.clip.h >= y1;
+        const bool inPicture = b.rect.x <= x0 && b.rect.y <= y0 && b.rect.x + b.img->w >= x1 && b.rect.y + b.img->h >= y1;
+        m_skip[i] = inClip && inPicture;
+    }
+    const int bands = std::max(1, std::min(m_pool->bands(), m_height / 64));
+    // Band edges on whole rows; each band draws every operation clipped to its rows.
+    auto job = [this, bands](int band) {
+        if (band >= bands) return;
+        const int top = m_height * band / bands, bottom = m_height * (band + 1) / bands;
+        for (size_t i = 0; i < m_ops.size(); ++i) {
+            if (m_skip[i]) continue;
+            const Op& op = m_ops[i];
+            PixelRect clip = op.clip;
+            const int y0 = std::max(clip.y, top), y1 = std::min(clip.y + clip.h, bottom);
+            if (y0 >= y1) continue;
+            clip.y = y0;
+            clip.h = y1 - y0;
+            switch (op.kind) {
+            case Op::FillOp:
+                DoFill(op.rect, op.color, op.a, clip);
+                break;
+            case Op::BlitOp:
+                DoBlit(*op.img, op.rect.x, op.rect.y, op.a, op.b, op.color, clip);
+                break;
+            case Op::AffineOp:
+                DoBlitAffine(*op.img, op.m, op.color, clip);
+                break;
+            }
+        }
+    };
+    if (bands == 1)
+        job(0);
+    else
+        m_pool->Run(job);
+    m_ops.clear();
+}
+
 void Compositor::Fill(PixelRect dst, Color c, bool replace) {
-    int x0 = std::max(dst.x, m_clip.x), y0 = std::max(dst.y, m_clip.y);
-    int x1 = std::min(dst.x + dst.w, m_clip.x + m_clip.w), y1 = std::min(dst.y + dst.h, m_clip.y + m_clip.h);
+    if (m_recording) {
+        Op op{Op::FillOp};
+        op.a = replace;
+        op.clip = m_clip;
+        op.rect = dst;
+        op.color = c;
+        m_ops.push_back(op);
+        return;
+    }
+    DoFill(dst, c, replace, m_clip);
+}
+
+void Compositor::DoFill(PixelRect dst, Color c, bool replace, PixelRect clip) {
+    int x0 = std::max(dst.x, clip.x), y0 = std::max(dst.y, clip.y);
+    int x1 = std::min(dst.x + dst.w, clip.x + clip.w), y1 = std::min(dst.y + dst.h, clip.y + clip.h);
     if (x0 >= x1 || y0 >= y1) return;
     auto byte = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
     uint32_t a = replace ? 255 : byte(c.a);
@@ -225,8 +361,23 @@ template <bool Reverse> void RowSse(uint32_t* dst, const uint32_t* src, int n, u
 } // namespace
 
 void Compositor::Blit(const PremulImage& img, int x, int y, bool flipX, bool flipY, Color c) {
-    int x0 = std::max(x, m_clip.x), y0 = std::max(y, m_clip.y);
-    int x1 = std::min(x + img.w, m_clip.x + m_clip.w), y1 = std::min(y + img.h, m_clip.y + m_clip.h);
+    if (m_recording) {
+        Op op{Op::BlitOp};
+        op.a = flipX;
+        op.b = flipY;
+        op.clip = m_clip;
+        op.rect = {x, y, 0, 0};
+        op.color = c;
+        op.img = &img;
+        m_ops.push_back(op);
+        return;
+    }
+    DoBlit(img, x, y, flipX, flipY, c, m_clip);
+}
+
+void Compositor::DoBlit(const PremulImage& img, int x, int y, bool flipX, bool flipY, Color c, PixelRect clip) {
+    int x0 = std::max(x, clip.x), y0 = std::max(y, clip.y);
+    int x1 = std::min(x + img.w, clip.x + clip.w), y1 = std::min(y + img.h, clip.y + clip.h);
     if (x0 >= x1 || y0 >= y1) return;
     auto scale = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 256.f + 0.5f); };
     uint32_t ca = scale(c.a);
@@ -330,6 +481,19 @@ template <class Put> void MapBack(const PremulImage& img, const float m[6], Pixe
 } // namespace
 
 void Compositor::BlitAffine(const PremulImage& img, const float m[6], Color c) {
+    if (m_recording) {
+        Op op{Op::AffineOp};
+        op.clip = m_clip;
+        op.color = c;
+        op.img = &img;
+        std::copy(m, m + 6, op.m);
+        m_ops.push_back(op);
+        return;
+    }
+    DoBlitAffine(img, m, c, m_clip);
+}
+
+void Compositor::DoBlitAffine(const PremulImage& img, const float m[6], Color c, PixelRect clip) {
     auto scale = [](float v) { return uint32_t(std::clamp(v, 0.f, 1.f) * 256.f + 0.5f); };
     const uint32_t ca = scale(c.a);
     if (ca == 0) return;
@@ -338,7 +502,7 @@ void Compositor::BlitAffine(const PremulImage& img, const float m[6], Color c) {
     const bool uniform = kr == ca && kg == ca && kb == ca;
     uint32_t* pixels = m_pixels;
     const size_t stride = size_t(m_stride);
-    MapBack(img, m, m_clip, [&](int x, int y, uint32_t v) {
+    MapBack(img, m, clip, [&](int x, int y, uint32_t v) {
         if (!plain) v = uniform ? ScaleAll(v, ca) : Tint(v, ca, kr, kg, kb);
         uint32_t& d = pixels[size_t(y) * stride + size_t(x)];
         d = Over(v, d);
@@ -354,6 +518,7 @@ const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w,
         it->second.lastUsed = m_frame;
         return it->second.image;
     }
+    if (it != m_cache.end()) FlushBatch(); // recorded drawing may use the old copy
     const PremulImage& upright = Scaled(t, src, w, h, grey);
     ++m_prepared;
     const double a = 2 * 3.14159265358979323846 * step / kTurnSteps, cs = std::cos(a), sn = std::sin(a);
@@ -389,6 +554,7 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
         it->second.lastUsed = m_frame;
         return it->second.image;
     }
+    if (it != m_cache.end()) FlushBatch(); // recorded drawing may use the old copy
     ++m_prepared;
     PremulImage base;
     base.w = std::max(1, src.w);
@@ -413,6 +579,7 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
     } else {
         e.image = Resized(std::move(base), w, h);
     }
+    e.image.opaque = std::all_of(e.image.px.begin(), e.image.px.end(), [](uint32_t p) { return p >> 24 == 255; });
     e.version = t.version();
     e.lastUsed = m_frame;
     m_bytes += e.image.px.size() * 4;
@@ -420,6 +587,7 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
 }
 
 void Compositor::Stretch(const PremulImage& source, PixelRect dst) {
+    FlushBatch();
     int x0 = std::max(dst.x, m_clip.x), y0 = std::max(dst.y, m_clip.y);
     int x1 = std::min(dst.x + dst.w, m_clip.x + m_clip.w), y1 = std::min(dst.y + dst.h, m_clip.y + m_clip.h);
     if (x0 >= x1 || y0 >= y1 || source.w <= 0 || source.h <= 0) return;
@@ -461,6 +629,7 @@ void Compositor::Stretch(const PremulImage& source, PixelRect dst) {
 }
 
 void Compositor::NextFrame(uint64_t frame) {
+    FlushBatch(); // recorded drawing may point into cached pictures
     m_frame = frame;
     if (frame % 30 != 0 && m_bytes < kMaxCacheBytes) return;
     for (auto it = m_cache.begin(); it != m_cache.end();) {

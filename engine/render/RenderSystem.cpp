@@ -20,6 +20,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SvgCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/video/MoviePlayer.h"
 
@@ -158,6 +159,10 @@ struct RenderSystem::Impl {
     std::unordered_map<uint64_t, Entry> textures; // for rotated quads and triangles only
     Compositor compositor;
     PremulImage presented; // the last picture given to PresentImage, premultiplied
+    // Kept from frame to frame for their capacity: a steady frame allocates nothing.
+    Collected collected;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
 
     /// Points the compositor at the surface SDL draws into (frame or snapshot target).
     void Target(SDL_Surface* s) {
@@ -275,6 +280,7 @@ public:
                 // Far larger than the target: SDL clips before it scales, no cached copy is kept.
                 SDL_Texture* t = m_impl.TextureFor(*texture, grey);
                 if (!t) return;
+                m_impl.compositor.FlushBatch(); // SDL draws into the same pixels
                 SDL_Rect s{src.x, src.y, src.w, src.h}, d{dst.x, dst.y, dst.w, dst.h};
                 int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
                 SDL_Color k = ToSdl(color);
@@ -367,6 +373,7 @@ private:
     /// software renderer draws two triangles sharing an edge and forming an axis-aligned
     /// rectangle as an upright copy of the texture, wrong for a turned picture.
     void Geometry(SDL_Texture* t) {
+        m_impl.compositor.FlushBatch(); // SDL draws into the same pixels
         m_indices.resize(m_vertices.size());
         for (size_t i = 0; i < m_indices.size(); ++i)
             m_indices[i] = int(i);
@@ -381,8 +388,8 @@ private:
     }
 
     RenderSystem::Impl& m_impl;
-    std::vector<SDL_Vertex> m_vertices;
-    std::vector<int> m_indices;
+    std::vector<SDL_Vertex>& m_vertices = m_impl.vertices;
+    std::vector<int>& m_indices = m_impl.indices;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -397,6 +404,8 @@ RenderSystem::RenderSystem(Engine& engine, RenderTargetOptions options)
 }
 
 RenderSystem::~RenderSystem() {
+    // The folder belongs to this engine's data directory (a test's may be gone next).
+    if (m_ownsSvgCache) svgcache::SetDirectory({});
     if (g_moviePresenter != this) return;
     g_moviePresenter = nullptr;
     MoviePlayer::SetPresenter({});
@@ -406,6 +415,11 @@ RenderSystem& RenderSystem::Install(Engine& engine, RenderTargetOptions options)
     auto rs = std::make_unique<RenderSystem>(engine, std::move(options));
     RenderSystem& ref = *rs;
     RegisterLoaders(engine.resources());
+    // Rasterised SVGs are kept in the data directory's cache folder for the next start.
+    if (!engine.config().dataDir.empty()) {
+        svgcache::SetDirectory(engine.config().dataDir / "cache" / "svg");
+        ref.m_ownsSvgCache = true;
+    }
     engine.AddSystem(std::move(rs));
     g_moviePresenter = &ref;
     MoviePlayer::SetPresenter([&ref](const uint8_t* rgba, int w, int h, Color background,
@@ -512,6 +526,13 @@ void CollectTree(GameObject* go, Collected& out, size_t& seq, const RenderSystem
         CollectTree(child->gameObject(), out, seq, rs);
 }
 
+/// Stable, in place, without allocating.
+template <class T, class Less> void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j)
+            std::swap(v[j], v[j - 1]);
+}
+
 void SortRenderers(Collected& col) {
     std::sort(col.renderers.begin(), col.renderers.end(),
               [](const Collected::Item& a, const Collected::Item& b) {
@@ -524,16 +545,19 @@ void SortRenderers(Collected& col) {
 } // namespace
 
 void RenderSystem::DrawScene() {
-    Collected col;
+    Collected& col = m_impl->collected;
+    col.cameras.clear();
+    col.renderers.clear();
+    col.overlays.clear();
     size_t seq = 0;
     for (Scene* s : m_engine.scenes().loadedScenes())
         for (Transform* root : s->roots())
             CollectTree(root->gameObject(), col, seq, *this);
-    std::stable_sort(col.cameras.begin(), col.cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Stable sorts of a handful of entries; std::stable_sort would take a buffer each frame.
+    InsertionSort(col.cameras, [](Camera* a, Camera* b) { return a->depth < b->depth; });
     SortRenderers(col);
-    std::stable_sort(col.overlays.begin(), col.overlays.end(),
-                     [](auto& a, auto& b) { return a.first->overlayOrder() < b.first->overlayOrder(); });
+    InsertionSort(col.overlays,
+                  [](auto& a, auto& b) { return a.first->overlayOrder() < b.first->overlayOrder(); });
 
     SDL_Renderer* r = m_impl->renderer;
     SdlPainter painter(*m_impl);
@@ -573,7 +597,9 @@ void RenderSystem::DrawFrame() {
     m_impl->height = m_impl->frame->h;
     m_impl->Target(m_impl->frame);
     m_impl->compositor.NextFrame(m_impl->frameNo);
+    m_impl->compositor.BeginBatch();
     DrawScene();
+    m_impl->compositor.EndBatch();
     SDL_RenderFlush(m_impl->renderer);
     if (m_impl->frameNo % 60 == 0) m_impl->EvictUnused();
     ++m_framesDrawn;

@@ -81,6 +81,7 @@ private:
     uint64_t m_framesDrawn = 0;
     bool m_drawnThisFrame = false;
     bool m_showingImage = false; // the frame holds a presented picture, not the scene
+    bool m_ownsSvgCache = false; // pointed the SVG disk cache at this engine's data directory
 };
 
 } // namespace engine

@@ -240,6 +240,7 @@ struct Placed {
 struct Line {
     std::vector<Placed> glyphs;
     float width = 0;
+    bool wrapped = false; // begun by wrapping, not by a line break
 };
 
 struct Layout {
@@ -250,6 +251,7 @@ struct Layout {
     float lineHeight = 0;
     int fontHeight = 0;
     bool ok = false;
+    bool brokeWord = false; // a word was cut because nothing else fitted
 };
 
 bool IsSpace(char32_t c) {
@@ -266,8 +268,16 @@ std::string_view Bounded(std::string_view text) {
     return text.substr(0, cut);
 }
 
-Layout DoLayout(std::string_view text, const TextStyle& st) {
-    text = Bounded(text);
+/// The font's adjustment (pixels, usually negative: "AV", "To") between the last glyph of
+/// `line` and character `k`; 0 at a line's start and between two faces.
+float PairKerning(const Layout& L, const Line& line, size_t k) {
+    if (line.glyphs.empty()) return 0;
+    size_t prev = line.glyphs.back().ch;
+    if (L.fonts[prev] != L.fonts[k]) return 0;
+    return float(TTF_GetFontKerningSizeGlyphs32(L.fonts[k], Uint32(L.chars[prev].cp), Uint32(L.chars[k].cp)));
+}
+
+Layout LayoutAt(std::string_view text, const TextStyle& st) {
     Layout L;
     std::shared_ptr<Font> font = st.font ? st.font : Font::Default();
     if (!font) return L;
@@ -301,8 +311,10 @@ Layout DoLayout(std::string_view text, const TextStyle& st) {
         Line* line = &L.lines.back();
         if (IsCjk(cp) && !line->glyphs.empty() && !NoBreakBefore(cp))
             lastBreak = int(line->glyphs.size()) - 1;
-        if (wrap && !IsSpace(cp) && pen + adv > st.wrapWidth + 0.01f && !line->glyphs.empty()) {
+        if (wrap && !IsSpace(cp) && pen + PairKerning(L, *line, k) + adv > st.wrapWidth + 0.01f &&
+            !line->glyphs.empty()) {
             Line next;
+            if (lastBreak < 0) L.brokeWord = true;
             if (lastBreak >= 0 && lastBreak + 1 < int(line->glyphs.size()) + 1) {
                 next.glyphs.assign(line->glyphs.begin() + lastBreak + 1, line->glyphs.end());
                 line->glyphs.resize(size_t(lastBreak + 1));
@@ -316,9 +328,16 @@ Layout DoLayout(std::string_view text, const TextStyle& st) {
             for (auto& p : next.glyphs)
                 p.x -= shift;
             pen = next.glyphs.empty() ? 0 : next.glyphs.back().x + next.glyphs.back().advance;
+            next.wrapped = true;
             L.lines.push_back(std::move(next));
             line = &L.lines.back();
             lastBreak = -1;
+        }
+        // The pair adjustment is kept in the earlier glyph's advance, so that line widths and
+        // glyph boxes include it.
+        if (float kern = PairKerning(L, *line, k); kern != 0) {
+            line->glyphs.back().advance += kern;
+            pen += kern;
         }
         line->glyphs.push_back({k, pen, adv});
         pen += adv;
@@ -333,6 +352,42 @@ Layout DoLayout(std::string_view text, const TextStyle& st) {
         L.blockWidth = std::max(L.blockWidth, w);
     }
     return L;
+}
+
+/// The last line holds one word (or one or two CJK characters) that wrapping pushed there.
+bool EndsInOrphan(const Layout& L) {
+    if (L.lines.size() < 2 || !L.lines.back().wrapped) return false;
+    int cjk = 0, visible = 0;
+    for (const Placed& g : L.lines.back().glyphs) {
+        char32_t cp = L.chars[g.ch].cp;
+        if (IsSpace(cp)) return false; // two words
+        ++visible;
+        if (IsCjk(cp)) ++cjk;
+    }
+    return visible > 0 && (cjk == 0 || cjk <= 2);
+}
+
+/// Wrapped text whose last line would hold a lone word is wrapped at the narrowest width that
+/// keeps the same number of lines, so the lines come out about equally long.
+Layout DoLayout(std::string_view text, const TextStyle& st) {
+    text = Bounded(text);
+    Layout L = LayoutAt(text, st);
+    if (!L.ok || st.wrapWidth <= 0 || !EndsInOrphan(L)) return L;
+    const size_t count = L.lines.size();
+    TextStyle narrower = st;
+    float lo = st.wrapWidth * 0.5f, hi = st.wrapWidth; // hi always keeps the count
+    Layout best;
+    for (int i = 0; i < 12 && hi - lo > 1.f; ++i) {
+        narrower.wrapWidth = 0.5f * (lo + hi);
+        Layout trial = LayoutAt(text, narrower);
+        if (trial.lines.size() == count && (L.brokeWord || !trial.brokeWord)) {
+            hi = narrower.wrapWidth;
+            best = std::move(trial);
+        } else {
+            lo = narrower.wrapWidth;
+        }
+    }
+    return best.ok ? best : L;
 }
 
 int KeptLines(const Layout& L, const TextStyle& st) {

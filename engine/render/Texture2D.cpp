@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/SvgCache.h"
 
 namespace engine {
 
@@ -191,6 +192,16 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file
     };
     if (auto size = PngSize(file); size && !SizeAllowed(size->first, size->second))
         return tooLarge(size->first, size->second);
+    std::string svgText; // read only for the disk cache
+    const bool cached = IsSvg(file) && !svgcache::Directory().empty();
+    if (cached) {
+        std::ifstream in(file, std::ios::binary);
+        svgText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto tex = std::make_shared<Texture2D>();
+        if (in.good() || in.eof()) {
+            if (svgcache::Load(svgText, svgScale, *tex)) return tex;
+        }
+    }
     if (IsSvg(file)) {
         const bool scaled = svgScale > 0 && std::fabs(svgScale - 1) > 1e-3f;
         std::optional<std::pair<int, int>> natural = SvgNaturalSize(file);
@@ -223,6 +234,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file
         error = file.string() + ": " + SDL_GetError();
         return nullptr;
     }
+    if (cached) svgcache::Store(svgText, svgScale, *tex);
     return tex;
 }
 

@@ -22,7 +22,8 @@ bool IsLeadByte(unsigned char c) {
 
 size_t CodePoints(std::string_view s) {
     size_t n = 0;
-    for (unsigned char c : s) n += IsLeadByte(c);
+    for (unsigned char c : s)
+        n += IsLeadByte(c);
     return n;
 }
 

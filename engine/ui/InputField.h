@@ -59,7 +59,7 @@ private:
     void RemoveLastCharacter();
     void Refresh();
 
-    std::string m_shown;      // what the label was last given
+    std::string m_shown; // what the label was last given
     bool m_shownCaret = false;
     bool m_shownOnce = false;
 };

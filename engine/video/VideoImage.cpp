@@ -30,7 +30,8 @@ void VideoImage::DrawGraphic(Painter& painter) {
     if (!rgba) return;
     const int w = player->width(), h = player->height();
     if (player->frameSerial() != m_serial || !texture) {
-        if (!texture || texture->width() != w || texture->height() != h) texture = std::make_shared<Texture2D>(w, h);
+        if (!texture || texture->width() != w || texture->height() != h)
+            texture = std::make_shared<Texture2D>(w, h);
         std::vector<uint32_t>& px = texture->mutablePixels();
         const size_t n = size_t(w) * size_t(h);
         for (size_t i = 0; i < n; ++i) {

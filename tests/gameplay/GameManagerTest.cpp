@@ -94,6 +94,7 @@ TEST_F(GameplayTest, StoredProgressIsRestored) {
     store().SetInt("curWeapon", 2);
     store().SetInt("curFood", 101);
     store().SetInt("itemState2", 1);
+    store().SetInt("itemState101", 1);
     store().SetInt("mCoinv", 90);
     store().SetInt("mDayf", 1);
     GameManager* gm = StartManager();
@@ -120,20 +121,27 @@ TEST_F(GameplayTest, AnItemPricedZeroIsOwnedWhateverTheStoreSays) {
     EXPECT_EQ(gm->GetItemState(1), 1);
 }
 
-TEST_F(GameplayTest, AStoredWeaponWithoutAWeaponRowFallsBackToWeaponOne) {
+TEST_F(GameplayTest, AStoredWeaponThatIsNoOwnedWeaponFallsBackToWeaponOne) {
     struct Case {
         int stored;
+        bool owned; // itemState<stored> = 1 in the store
         int equipped;
-        bool logged;
+        const char* said; // nullptr: nothing
     };
-    for (Case c : {Case{99, 1, true}, Case{101, 1, true}, Case{2, 2, false}}) {
+    for (Case c : {Case{99, false, 1, "has no weapon row"}, Case{101, true, 1, "has no weapon row"},
+                   Case{2, false, 1, "is a weapon not owned"}, Case{2, true, 2, nullptr}}) {
         SCOPED_TRACE(c.stored);
+        store().DeleteAll();
         store().SetInt("curWeapon", c.stored);
+        if (c.owned) store().SetInt("itemState" + std::to_string(c.stored), 1);
         engine::LogCapture log;
         GameManager* gm = StartManager();
         EXPECT_EQ(gm->WeaponId(), c.equipped);
         EXPECT_EQ(store().GetInt("curWeapon", 0), c.equipped);
-        EXPECT_EQ(log.Contains("has no weapon row"), c.logged);
+        EXPECT_EQ(log.Count("stored 'curWeapon'"), c.said ? 1u : 0u);
+        if (c.said) {
+            EXPECT_TRUE(log.Contains(c.said));
+        }
         engine::Destroy(gm->gameObject());
         engine.StepFrames(1);
     }

@@ -287,3 +287,33 @@ TEST_F(MineObjectTest, AtStartThePieceLooksUpItsOreRowAndTakesItsOwnRenderer) {
     EXPECT_EQ(ore->MineRow().mineValue, 5);
     EXPECT_EQ(ore->mineIcon.Get(), ore->GetComponent<engine::SpriteRenderer>());
 }
+
+// A piece lying on another piece (here one held on a stone that is not "Tilemap", so it never
+// lands) is held still once settled, without landing: no trigger, no fade scheduled. When the
+// piece below turns into a trigger (as a landed one does) it falls and then lands as usual.
+TEST_F(MineObjectTest, APieceSettledOnAnotherIsHeldStillAndFallsWhenItsSupportIsPassedThrough) {
+    engine::GameObject* stone = Ground("Stone");
+    engine::GameObject* ground = engine::GameObject::Create("Tilemap");
+    ground->transform()->SetPosition({0, -3.5f, 0});
+    ground->AddComponent<engine::BoxCollider2D>()->size = {100, 1};
+    ground->AddComponent<FirstTouch>();
+    MineObject* lower = Piece({0, 0.25f, 0});
+    MineObject* upper = Piece({0, 0.8f, 0});
+    RunUntil(2);
+    ASSERT_TRUE(upper->IsResting());
+    EXPECT_EQ(upper->Rig->bodyType, RigidbodyType2D::Kinematic);
+    EXPECT_FALSE(upper->collider2d->isTrigger);
+    EXPECT_FALSE(upper->IsInvoking()) << "resting is not landing";
+    EXPECT_FALSE(lower->IsResting()) << "it lies on a stone, not on a piece";
+    EXPECT_NEAR(upper->transform()->position().y, 0.75f, 0.05f);
+
+    // The stone goes and the lower piece becomes a trigger: both fall to the ground below.
+    engine::Destroy(stone);
+    lower->collider2d->isTrigger = true;
+    double touched = RunUntilTouched(ground);
+    EXPECT_FALSE(upper->IsResting());
+    RunUntil(touched + 0.6);
+    EXPECT_EQ(upper->Rig->bodyType, RigidbodyType2D::Kinematic);
+    EXPECT_TRUE(upper->collider2d->isTrigger) << "landed on the ground as usual";
+    EXPECT_NEAR(upper->transform()->position().y, -2.75f, 0.05f);
+}

@@ -72,7 +72,7 @@ TEST_F(GiftCodePanelTest, WithoutStoragePermissionTheDeviceIdIsTheTime) {
     screen->redeemBtn->Press();
     RunRequests();
     ASSERT_EQ(server.RequestCount(), 1u);
-    const auto& form = server.Requests()[0].form;
+    const auto form = server.Requests()[0].form; // Requests() returns a copy
     EXPECT_EQ(form[5].first, "device");
     EXPECT_EQ(form[5].second, std::to_string(*clock.ms + clock.offsetSeconds * 1000));
     EXPECT_FALSE(std::filesystem::exists(manager->TxtDir()));

@@ -139,8 +139,10 @@ protected:
         root->SetActive(false);
         panel->uiRoot = root;
         panel->tipText = engine::GameObject::CreateUI("Tip", root->transform())->AddComponent<engine::Text>();
-        panel->okBtn = engine::GameObject::CreateUI("OkBtn", root->transform())->AddComponent<engine::Button>();
-        panel->cancelBtn = engine::GameObject::CreateUI("CancelBtn", root->transform())->AddComponent<engine::Button>();
+        panel->okBtn =
+            engine::GameObject::CreateUI("OkBtn", root->transform())->AddComponent<engine::Button>();
+        panel->cancelBtn =
+            engine::GameObject::CreateUI("CancelBtn", root->transform())->AddComponent<engine::Button>();
         manager->pavoUpdatePanel = panel;
 
         go->SetActive(true);
@@ -154,7 +156,8 @@ protected:
         if (m_counting) return;
         m_counting = true;
         VomoEvent::EventManager::Instance()->Register(
-            "PAVO_LogicFinish", VomoEvent::EventHandler([this](const std::any&, const VomoEvent::Event&) { ++finished; }));
+            "PAVO_LogicFinish",
+            VomoEvent::EventHandler([this](const std::any&, const VomoEvent::Event&) { ++finished; }));
     }
 
     void Frame(int n = 1) { e.StepFrames(n); }

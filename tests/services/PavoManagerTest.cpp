@@ -83,7 +83,7 @@ TEST_F(PavoTest, ForceUpdateDecidesTheCancelButton) {
         std::string force;
         bool before, after;
     } cases[] = {
-        {"1", true, false}, {"1", false, false}, {"2", false, true}, {"2", true, true},
+        {"1", true, false}, {"1", false, false}, {"2", false, true},  {"2", true, true},
         {"0", true, true},  {"0", false, false}, {"x", false, false},
     };
     MakeMain(0);
@@ -150,7 +150,8 @@ TEST_F(PavoTest, GameIdsPagesAndSecretsComeFromTheSettingsTable) {
     }
     for (int v = 0; v <= 25; ++v) {
         SCOPED_TRACE(v);
-        const bool listed = v == 7 || v == 10 || v == 11 || v == 12 || v == 13 || v == 15 || v == 16 || v == 17;
+        const bool listed =
+            v == 7 || v == 10 || v == 11 || v == 12 || v == 13 || v == 15 || v == 16 || v == 17;
         if (!listed) EXPECT_EQ(manager->GetPavoGameId(EGameType(v)), "");
         const bool paged = v == 16 || v == 17;
         EXPECT_EQ(manager->GetPavoGameUrl(EGameType(v)).empty(), !paged);
@@ -169,7 +170,8 @@ TEST_F(PavoTest, Md5OfKnownTexts) {
         {"The quick brown fox jumps over the lazy dog", "9e107d9d372bb6826bd81d3542a419d6"},
         {"深岩行者", "e4c13acb3f3c0c0c10ca63d3cb3742a8"},
     };
-    for (const auto& [text, digest] : cases) EXPECT_EQ(PavoManager::MD5Str(text), digest) << text;
+    for (const auto& [text, digest] : cases)
+        EXPECT_EQ(PavoManager::MD5Str(text), digest) << text;
 }
 
 TEST_F(PavoTest, TheTimestampCountsFromEightOClockLocalTimeRoundingHalvesToEven) {
@@ -179,12 +181,12 @@ TEST_F(PavoTest, TheTimestampCountsFromEightOClockLocalTimeRoundingHalvesToEven)
         int64_t offsetSeconds;
         std::string ts;
     } cases[] = {
-        {1700000000000, 8 * 3600, "1700000000"},  // UTC+8: Unix time
+        {1700000000000, 8 * 3600, "1700000000"}, // UTC+8: Unix time
         {1700000000499, 8 * 3600, "1700000000"},
         {1700000000501, 8 * 3600, "1700000001"},
-        {1700000000500, 8 * 3600, "1700000000"},  // half: to the even second
+        {1700000000500, 8 * 3600, "1700000000"}, // half: to the even second
         {1700000001500, 8 * 3600, "1700000002"},
-        {1700000000000, 0, "1699971200"},         // a UTC device is eight hours behind
+        {1700000000000, 0, "1699971200"}, // a UTC device is eight hours behind
         {1700000000000, -5 * 3600, "1699953200"},
         {1000, 0, "-28799"},
     };
@@ -220,7 +222,8 @@ TEST_F(PavoTest, GiftCodeMessagesByExactCode) {
         {"100 ", ""},
         {"1000", ""},
     };
-    for (const auto& [code, message] : cases) EXPECT_EQ(PavoManager::GetKeyCodeTip(code), message) << code;
+    for (const auto& [code, message] : cases)
+        EXPECT_EQ(PavoManager::GetKeyCodeTip(code), message) << code;
     EXPECT_TRUE(log.Contains("------code:113 message"));
     EXPECT_TRUE(log.Contains("------code:100 message兑换成功"));
 }
@@ -260,7 +263,7 @@ TEST_F(PavoTest, TheUniqueIdFileLivesUnderTheExternalStorageRoot) {
 TEST_F(PavoTest, TheGameScenesTriggerStartsTheCheckOnEveryChannelButTheTwoStores) {
     Main* main = MakeMain(3);
     const std::pair<EChannelType, bool> cases[] = {
-        {EChannelType::Pavo, true},        {EChannelType::TapTap, true},     {EChannelType::None, true},
+        {EChannelType::Pavo, true},        {EChannelType::TapTap, true},      {EChannelType::None, true},
         {EChannelType::AppleStore, false}, {EChannelType::GooglePlay, false},
     };
     for (const auto& [channel, checks] : cases) {

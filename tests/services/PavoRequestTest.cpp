@@ -11,7 +11,8 @@ using pavotest::PavoTest;
 
 std::vector<std::string> Names(const pavo::ReceivedRequest& r) {
     std::vector<std::string> out;
-    for (const auto& [name, value] : r.form) out.push_back(name);
+    for (const auto& [name, value] : r.form)
+        out.push_back(name);
     return out;
 }
 

@@ -34,7 +34,8 @@ const std::string kTinyMovie = std::string(STONEDELVER_TEST_DATA_DIR) + "/video/
 /// settings file a test writes.
 class BootTest : public ::testing::Test {
 protected:
-    BootTest() : engine(engine::EngineConfig{.resourceDir = res.path, .dataDir = data.path, .seed = 2}) {
+    BootTest()
+        : engine(engine::EngineConfig{.resourceDir = res.path, .dataDir = data.path, .seed = 2}) {
         engine::Log::SetConsole(false);
         RegisterGameTypes();
         BuildSettings::ClearOverrides();
@@ -52,7 +53,8 @@ protected:
     std::string ActiveScene() { return engine.scenes().GetActiveScene()->name(); }
     double Now() { return engine.time().time; }
     void RunUntil(double t) {
-        while (Now() < t) engine.StepFrames(1);
+        while (Now() < t)
+            engine.StepFrames(1);
     }
     void WriteBuildSettings(const std::string& json) { res.Write("Settings/BuildSettings.asset", json); }
 
@@ -167,12 +169,12 @@ struct Presented {
 class SplashVideoTest : public BootTest {
 protected:
     SplashVideoTest() {
-        engine::MoviePlayer::SetPresenter([this](const uint8_t*, int, int, engine::Color bg,
-                                                 engine::MovieScalingMode mode) {
-            ++shown.frames;
-            shown.background = bg;
-            shown.scaling = mode;
-        });
+        engine::MoviePlayer::SetPresenter(
+            [this](const uint8_t*, int, int, engine::Color bg, engine::MovieScalingMode mode) {
+                ++shown.frames;
+                shown.background = bg;
+                shown.scaling = mode;
+            });
     }
     void MakeSplash(const std::string& url) {
         engine::GameObject* go = engine::GameObject::Create("Movie");
@@ -258,8 +260,10 @@ TEST_F(BootLoaderTest, TheSettingChoosesExactlyOneWayIn) {
         objects.clear();
         MakeLoader(c.withPavo);
         EXPECT_EQ(Active(), c.active);
-        if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
-        else EXPECT_EQ(log.Count("showing the logo"), 0u);
+        if (c.logged)
+            EXPECT_TRUE(log.Contains(c.logged));
+        else
+            EXPECT_EQ(log.Count("showing the logo"), 0u);
     }
 }
 
@@ -267,7 +271,8 @@ TEST_F(BootLoaderTest, TheSettingChoosesExactlyOneWayIn) {
 
 class BootSceneTest : public ::testing::Test {
 protected:
-    BootSceneTest() : engine(engine::EngineConfig{.dataDir = data.path, .seed = 2}) {
+    BootSceneTest()
+        : engine(engine::EngineConfig{.dataDir = data.path, .seed = 2}) {
         engine::Log::SetConsole(false);
         engine::RegisterAllTypes();
         testsupport::InstallGameServices(engine);
@@ -281,7 +286,8 @@ protected:
     }
     static std::string Lines(const engine::LogCapture& log) {
         std::string out;
-        for (const engine::LogLine& l : log.Lines()) out += l.tag + ": " + l.text + "\n";
+        for (const engine::LogLine& l : log.Lines())
+            out += l.tag + ": " + l.text + "\n";
         return out;
     }
     testsupport::TempDataDir data{"boot-scene"};
@@ -304,7 +310,8 @@ TEST_F(BootSceneTest, ItHoldsTheManagersAndShowsTheLogoByDefault) {
     ASSERT_NE(boot->FindByPath("/BootCanvas/Logo")->GetComponent<LogoPanel>(), nullptr);
     EXPECT_EQ(boot->FindByPath("/BootCanvas/Logo")->GetComponent<LogoPanel>()->NextScene, "Game");
     EXPECT_EQ(boot->FindByPath("/Movie")->GetComponent<SplashVideo>()->mainScene, "Game");
-    EXPECT_TRUE(engine::VideoClip::ResolvePath(boot->FindByPath("/Movie")->GetComponent<SplashVideo>()->videoUrl));
+    EXPECT_TRUE(
+        engine::VideoClip::ResolvePath(boot->FindByPath("/Movie")->GetComponent<SplashVideo>()->videoUrl));
 }
 
 TEST_F(BootSceneTest, TheMovieSettingShowsTheMovieInstead) {

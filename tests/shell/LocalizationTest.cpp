@@ -214,6 +214,33 @@ TEST(LocalizationTest, FormatTextsTakeNumberedArgumentsAndAMissingKeyIsFormatted
     EXPECT_TRUE(log.Contains("placeholder without a matching argument"));
 }
 
+TEST(LocalizationTest, MalformedPlaceholdersStayAsWritten) {
+    World w(SystemLanguage::English);
+    Localization* loc = w.Make();
+    std::string manyOpen;
+    for (int i = 0; i < 2000; ++i)
+        manyOpen += "{x";
+    struct Case {
+        std::string format;
+        std::string out;
+        bool faulty;
+    } cases[] = {
+        {"{18446744073709551616}", "{18446744073709551616}", true}, // 2^64 would wrap to 0
+        {"{0000000001}", "{0000000001}", true},                     // too many digits for any list
+        {"{000000001}", "b", false},
+        {"{x}{0}{ {1}", "{x}a{ b", true},
+        {"{0", "{0", true},
+        {"a{b{c", "a{b{c", true},
+        {manyOpen + "{1}", manyOpen + "b", true},
+        {manyOpen, manyOpen, true},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        EXPECT_EQ(loc->GetFormatString(c.format, {"a", "b"}), c.out) << c.format.substr(0, 30);
+        EXPECT_EQ(log.Contains("placeholder without a matching argument"), c.faulty) << c.format.substr(0, 30);
+    }
+}
+
 TEST(LocalizationTest, ShownNamesAndFileNamesOfTheTwoLanguages) {
     EXPECT_EQ(Localization::GetLanguageFileName(SystemLanguage::Chinese), "Chinese");
     EXPECT_EQ(Localization::GetLanguageFileName(SystemLanguage::English), "English");

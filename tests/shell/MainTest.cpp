@@ -74,12 +74,14 @@ protected:
 
 class MainAndroidTest : public MainTestBase {
 protected:
-    MainAndroidTest() : MainTestBase(RuntimePlatform::Android) {}
+    MainAndroidTest()
+        : MainTestBase(RuntimePlatform::Android) {}
 };
 
 class MainDesktopTest : public MainTestBase {
 protected:
-    MainDesktopTest() : MainTestBase(RuntimePlatform::LinuxPlayer) {}
+    MainDesktopTest()
+        : MainTestBase(RuntimePlatform::LinuxPlayer) {}
 };
 
 TEST_F(MainAndroidTest, TheReportedNameDecidesTheChannelAndItsNumberGoesOnTheVersion) {
@@ -135,13 +137,14 @@ TEST_F(MainAndroidTest, TheBuildsOwnChannelSettingDoesNotCountOnAndroid) {
 TEST_F(MainAndroidTest, ShareGoesToTheAppsAndroidClass) {
     Main* m = MakeMain();
     m->AndroidNativeShare("来挖矿吧 https://example.test/s");
-    EXPECT_EQ(engine::AndroidSim::sharedTexts(), (std::vector<std::string>{"来挖矿吧 https://example.test/s"}));
+    EXPECT_EQ(engine::AndroidSim::sharedTexts(),
+              (std::vector<std::string>{"来挖矿吧 https://example.test/s"}));
 }
 
 TEST_F(MainDesktopTest, OutsideAndroidTheBuildsChannelKeepsAndItsInitialGoesOnTheVersion) {
     const struct {
-        const char* setting;      // the build settings' channelType
-        const char* commandLine;  // --channel ("" when not given)
+        const char* setting;     // the build settings' channelType
+        const char* commandLine; // --channel ("" when not given)
         EChannelType channel;
         const char* version;
     } cases[] = {

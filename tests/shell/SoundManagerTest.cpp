@@ -318,3 +318,35 @@ TEST_F(SoundManagerTest, OperationsAreCallableByNameWithTheirArguments) {
     call("ClearAllAudioClip", {});
     EXPECT_FALSE(Channel(sm, 0).clip);
 }
+
+TEST_F(SoundManagerTest, AVariedSoundStartsAtMostTheLimitPerFrameEachAtItsOwnPitch) {
+    SoundManager* sm = Make();
+    const std::string coin = Name(SoundType::GetCoin);
+    engine::LogCapture log;
+    std::vector<engine::AudioSource*> started;
+    for (int i = 0; i < 6; ++i)
+        started.push_back(sm->PlayAudioVaried(coin, 1, 0.08f, 2));
+    EXPECT_NE(started[0], nullptr);
+    EXPECT_NE(started[1], nullptr);
+    for (int i = 2; i < 6; ++i)
+        EXPECT_EQ(started[i], nullptr) << i;
+    EXPECT_EQ(Playing(sm), (std::vector<size_t>{0, 1}));
+    EXPECT_FALSE(log.Contains("null == audio source")) << "a sound held back is not an error";
+    for (size_t i : {0u, 1u}) {
+        EXPECT_GE(Channel(sm, i).pitch, 0.92f);
+        EXPECT_LE(Channel(sm, i).pitch, 1.08f);
+    }
+    EXPECT_NE(Channel(sm, 0).pitch, Channel(sm, 1).pitch);
+    // Another sound is not held back by the coin's count.
+    EXPECT_NE(sm->PlayAudioVaried(Name(SoundType::Attack), 1, 0.f, 2), nullptr);
+
+    // The next frame starts counting again.
+    engine.StepFrames(1);
+    EXPECT_NE(sm->PlayAudioVaried(coin, 1, 0.08f, 2), nullptr);
+
+    // A plain effect on a channel a varied one used plays at pitch 1.
+    engine.StepFrames(30);
+    ASSERT_EQ(Playing(sm), std::vector<size_t>{});
+    EXPECT_EQ(sm->PlayAudio(Name(SoundType::BtnClick1), false, 1), &Channel(sm, 0));
+    EXPECT_FLOAT_EQ(Channel(sm, 0).pitch, 1.f);
+}

@@ -146,6 +146,16 @@ TEST_F(ShopPanelTest, BuyingWithTheExactBalanceOwnsEquipsAndReselectsTheWeapon) 
     EXPECT_EQ(gm->GetMissionCurCount(MissionType::Weapon), 2) << "weapons owned are counted";
 }
 
+TEST_F(ShopPanelTest, APurchaseCommitsItsStateEquipmentCoinsAndCountsTogether) {
+    Open(ShopItemType::Weapon, 150);
+    Entry(2)->btn->Press();
+    const auto before = store().CommitCount();
+    shop->buyBtn->Press();
+    EXPECT_EQ(store().CommitCount(), before + 1);
+    for (auto [key, value] : {std::pair{"itemState2", 1}, {"curWeapon", 2}, {"coin", 50}, {"mWeaponv", 2}})
+        EXPECT_EQ(store().GetInt(key, -99), value) << key;
+}
+
 TEST_F(ShopPanelTest, BuyingWithoutEnoughCoinsShowsTheTipAndChangesNothing) {
     Open(ShopItemType::Weapon, 99);
     Entry(2)->btn->Press();

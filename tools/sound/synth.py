@@ -3,10 +3,13 @@
 
     python3 tools/sound/synth.py [--out DIR] [--wav-music] [--check]
 
-Writes DIR/<Name>.wav (mono, 22050 Hz, 16-bit; DIR defaults to resources/Sound). The two
-music loops BGM1 and BGM2 are written as OGG Vorbis through ffmpeg when it can encode Vorbis
-(much smaller), otherwise, or with --wav-music, as WAV. --check prints duration, peak and RMS
-of every clip and the step across each music loop's seam, and fails on clipping.
+Writes DIR/<Name>.wav (mono, 44100 Hz, 16-bit; DIR defaults to resources/Sound). The two
+music loops BGM1 and BGM2 (a minute each, in sections) are written as OGG Vorbis through
+ffmpeg when it can encode Vorbis (much smaller), otherwise, or with --wav-music, as WAV.
+Every clip is levelled (see LEVELS): scaled to a loudness, the RMS of its loudest 100 ms,
+and held under a peak. --check prints duration, peak and RMS of every clip and the step
+across each music loop's seam, and fails on clipping or a length out of range
+(tools/sound/clipstats.py prints the same figures for any folder of clips).
 Output is deterministic: every random source is seeded.
 """
 import argparse
@@ -20,7 +23,7 @@ import sys
 import tempfile
 import wave
 
-SR = 22050
+SR = 44100
 TAU = 2 * math.pi
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "resources", "Sound"))
@@ -201,6 +204,26 @@ def concat(*sigs):
     for s in sigs:
         out += s
     return out
+
+
+def window_rms(x, seconds=0.1):
+    """RMS of the loudest window: how loud a clip sounds, whatever its length or tail."""
+    w = max(1, min(len(x), int(seconds * SR)))
+    acc = sum(v * v for v in x[:w])
+    best = acc
+    for i in range(w, len(x)):
+        acc += x[i] * x[i] - x[i - w] * x[i - w]
+        best = max(best, acc)
+    return math.sqrt(max(0.0, best) / w)
+
+
+def level(x, rms_db, peak_max):
+    """Scales x so that its loudest 100 ms reach rms_db dBFS, its peak staying under peak_max."""
+    r = window_rms(x)
+    m = max(abs(v) for v in x) or 1.0
+    g = (10 ** (rms_db / 20)) / r if r > 0 else 1.0
+    g = min(g, peak_max / m)
+    return [v * g for v in x]
 
 
 def normalize(x, peak):
@@ -490,71 +513,163 @@ CHORDS = {  # root, third, fifth as note names in octave 3-4
 }
 
 
-def music_menu():
-    """BGM1: a gentle tune in C, 8 bars at 140 BPM, no drums."""
-    song = Song(140, 32)
-    prog = ["C", "Am", "F", "G", "Em", "Am", "Dm", "G"]
-    lead = [("E5", 1), ("G5", 1), ("A5", 1), ("G5", 1),
-            ("E5", 1), ("C5", 1), ("D5", 2),
-            ("F5", 1), ("A5", 1), ("C6", 1), ("A5", 1),
-            ("G5", 3), (None, 1),
-            ("E5", 1), ("G5", 1), ("B5", 1), ("G5", 1),
-            ("A5", 1), ("E5", 1), ("C5", 2),
-            ("D5", 1), ("F5", 1), ("A5", 1), ("F5", 1),
-            ("G5", 1), ("F5", 1), ("E5", 1), ("D5", 1)]
-    melody(song, lead, 0, lambda m, b, s: inst_lead(m, b, s, "tri", bright=4000), 0.55)
-    melody(song, lead, 0, lambda m, b, s: inst_lead(m, b, s, "square", 0.125, 2200), 0.12, transpose=0)
+def ornament(line):
+    """The same tune with a passing note before every other long note: a variation for repeats."""
+    out = []
+    for k, (nn, beats) in enumerate(line):
+        if nn and beats >= 1 and k % 2 == 1 and k > 0 and line[k - 1][0]:
+            prev = note(line[k - 1][0])
+            mid = (prev + note(nn)) // 2
+            names = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+            out.append((names[mid % 12] + str(mid // 12 - 1), 0.5))
+            out.append((nn, beats - 0.5))
+        else:
+            out.append((nn, beats))
+    return out
+
+
+def menu_section(song, bar0, prog, lead, lead_gain, pluck_pattern, bell=False):
+    """Eight bars of the menu tune: lead, bass on beats 1 and 3, plucked chord arpeggios."""
+    if lead:
+        melody(song, lead, bar0 * 4, lambda m, b, s: inst_lead(m, b, s, "tri", bright=4000), lead_gain)
+        melody(song, lead, bar0 * 4, lambda m, b, s: inst_lead(m, b, s, "square", 0.125, 2200), lead_gain * 0.22)
+        if bell:
+            melody(song, lead, bar0 * 4, lambda m, b, s: inst_pluck(m + 12, s, 0.25, 0.5), lead_gain * 0.25)
     for bar, ch in enumerate(prog):
         root, a, b, c = CHORDS[ch]
+        at = (bar0 + bar) * 4
         for k in (0, 2):
-            song.put(inst_bass(note(root), 1.8, song), bar * 4 + k, 0.5)
-        for k, nn in enumerate((a, b, c, b, a, b, c, b)):
-            song.put(inst_pluck(note(nn), song, 0.1), bar * 4 + k * 0.5, 0.14)
+            song.put(inst_bass(note(root), 1.8, song), at + k, 0.5)
+        for k, idx in enumerate(pluck_pattern):
+            song.put(inst_pluck(note((a, b, c)[idx]), song, 0.1), at + k * 0.5, 0.14)
+
+
+def music_menu():
+    """BGM1: a gentle tune in C at 140 BPM, no drums; 36 bars (62 s) in five sections:
+    A, A with passing notes and a bell an octave up, B (a new tune over F-G-Em-Am), A again,
+    and a quiet four-bar turn back to the start."""
+    song = Song(140, 36 * 4)
+    prog_a = ["C", "Am", "F", "G", "Em", "Am", "Dm", "G"]
+    prog_b = ["F", "G", "Em", "Am", "F", "G", "C", "C"]
+    lead_a = [("E5", 1), ("G5", 1), ("A5", 1), ("G5", 1),
+              ("E5", 1), ("C5", 1), ("D5", 2),
+              ("F5", 1), ("A5", 1), ("C6", 1), ("A5", 1),
+              ("G5", 3), (None, 1),
+              ("E5", 1), ("G5", 1), ("B5", 1), ("G5", 1),
+              ("A5", 1), ("E5", 1), ("C5", 2),
+              ("D5", 1), ("F5", 1), ("A5", 1), ("F5", 1),
+              ("G5", 1), ("F5", 1), ("E5", 1), ("D5", 1)]
+    lead_b = [("A4", 1), ("C5", 1), ("F5", 2),
+              ("G5", 1), ("F5", 1), ("D5", 2),
+              ("E5", 1), ("G5", 1), ("B5", 1), ("G5", 1),
+              ("A5", 3), (None, 1),
+              ("C6", 1), ("A5", 1), ("F5", 1), ("A5", 1),
+              ("B5", 1), ("G5", 1), ("D5", 2),
+              ("E5", 2), ("D5", 1), ("C5", 1),
+              ("C5", 3), (None, 1)]
+    up = (0, 1, 2, 1, 0, 1, 2, 1)
+    rolling = (0, 2, 1, 2, 0, 2, 1, 2)
+    menu_section(song, 0, prog_a, lead_a, 0.55, up)
+    menu_section(song, 8, prog_a, ornament(lead_a), 0.5, rolling, bell=True)
+    menu_section(song, 16, prog_b, lead_b, 0.5, up)
+    menu_section(song, 24, prog_a, lead_a, 0.55, rolling, bell=True)
+    # turn: held chords on plucks only, the lead resting, back to C
+    for bar, ch in enumerate(["Am", "F", "Dm", "G"]):
+        root, a, b, c = CHORDS[ch]
+        at = (32 + bar) * 4
+        song.put(inst_bass(note(root), 3.6, song), at, 0.45)
+        for k, nn in enumerate((a, b, c, b)):
+            song.put(inst_pluck(note(nn), song, 0.18), at + k, 0.16)
     return song.buf
 
 
-def music_play():
-    """BGM2: an upbeat tune in G, 8 bars at 160 BPM, with drums."""
-    song = Song(160, 32)
-    prog = ["G", "D", "Em", "C", "G", "D", "C", "D"]
-    lead = [("B4", .5), ("D5", .5), ("G5", 1), ("F#5", .5), ("G5", .5), ("A5", 1),
-            ("F#5", .5), ("E5", .5), ("D5", 1), ("A4", 1), ("D5", 1),
-            ("E5", .5), ("G5", .5), ("B5", 1), ("A5", .5), ("G5", .5), ("E5", 1),
-            ("C5", .5), ("E5", .5), ("G5", 1), ("E5", 1), (None, 1),
-            ("B4", .5), ("D5", .5), ("G5", 1), ("B5", .5), ("A5", .5), ("G5", 1),
-            ("A5", .5), ("F#5", .5), ("D5", 1), ("E5", .5), ("F#5", .5), ("A5", 1),
-            ("G5", .5), ("E5", .5), ("C5", 1), ("E5", .5), ("G5", .5), ("C6", 1),
-            ("B5", .5), ("A5", .5), ("F#5", .5), ("E5", .5), ("D5", 1), ("F#5", 1)]
-    melody(song, lead, 0, lambda m, b, s: inst_lead(m, b, s, "square", 0.25, 3000), 0.36)
-    melody(song, lead, 0, lambda m, b, s: inst_lead(m, b, s, "tri", bright=3000), 0.2, transpose=-12)
-    bass_oct = {"G": "G2", "D": "D2", "Em": "E2", "C": "C2"}
+def play_section(song, bar0, prog, lead, drums=True, harmony=False, lead_gain=0.36, hats=True):
+    """Eight (or fewer) bars of the play tune: square lead, bouncing bass, plucks, drums."""
+    if lead:
+        melody(song, lead, bar0 * 4, lambda m, b, s: inst_lead(m, b, s, "square", 0.25, 3000), lead_gain)
+        melody(song, lead, bar0 * 4, lambda m, b, s: inst_lead(m, b, s, "tri", bright=3000), lead_gain * 0.55,
+               transpose=-12)
+        if harmony:  # a third below, on a softer pulse
+            melody(song, lead, bar0 * 4, lambda m, b, s: inst_lead(m, b, s, "square", 0.125, 2500),
+                   lead_gain * 0.3, transpose=-4)
+    bass_oct = {"G": "G2", "D": "D2", "Em": "E2", "C": "C2", "Am": "A2"}
     for bar, ch in enumerate(prog):
+        at = (bar0 + bar) * 4
         root = note(bass_oct[ch])
         for k in range(8):
-            song.put(inst_bass(root + (12 if k % 2 else 0), 0.45, song), bar * 4 + k * 0.5, 0.5)
+            song.put(inst_bass(root + (12 if k % 2 else 0), 0.45, song), at + k * 0.5, 0.5)
         _, a, b, c = CHORDS[ch]
         for k in (0.5, 1.5, 2.5, 3.5):
             for nn in (a, b, c):
-                song.put(inst_pluck(note(nn), song, 0.06, 0.25), bar * 4 + k, 0.05)
-        for k in (0, 2):
-            song.put(drum_kick(), bar * 4 + k, 0.75)
-        for k in (1, 3):
-            song.put(drum_snare(bar * 10 + k), bar * 4 + k, 0.32)
-        for k in range(8):
-            song.put(drum_hat(bar * 20 + k), bar * 4 + k * 0.5, 0.12 if k % 2 else 0.07)
+                song.put(inst_pluck(note(nn), song, 0.06, 0.25), at + k, 0.05)
+        if drums:
+            for k in (0, 2):
+                song.put(drum_kick(), at + k, 0.75)
+            for k in (1, 3):
+                song.put(drum_snare((bar0 + bar) * 10 + k), at + k, 0.32)
+        if hats:
+            for k in range(8):
+                song.put(drum_hat((bar0 + bar) * 20 + k), at + k * 0.5, 0.12 if k % 2 else 0.07)
+
+
+def music_play():
+    """BGM2: an upbeat tune in G at 160 BPM, with drums; 40 bars (60 s): a four-bar intro of
+    bass and drums, A, A with a harmony, B (a new tune over C-D-Em-G), four bars without the
+    lead and with half the drums, and A again with a fill into the loop's start."""
+    song = Song(160, 40 * 4)
+    prog_a = ["G", "D", "Em", "C", "G", "D", "C", "D"]
+    prog_b = ["C", "D", "Em", "G", "C", "D", "Am", "D"]
+    lead_a = [("B4", .5), ("D5", .5), ("G5", 1), ("F#5", .5), ("G5", .5), ("A5", 1),
+              ("F#5", .5), ("E5", .5), ("D5", 1), ("A4", 1), ("D5", 1),
+              ("E5", .5), ("G5", .5), ("B5", 1), ("A5", .5), ("G5", .5), ("E5", 1),
+              ("C5", .5), ("E5", .5), ("G5", 1), ("E5", 1), (None, 1),
+              ("B4", .5), ("D5", .5), ("G5", 1), ("B5", .5), ("A5", .5), ("G5", 1),
+              ("A5", .5), ("F#5", .5), ("D5", 1), ("E5", .5), ("F#5", .5), ("A5", 1),
+              ("G5", .5), ("E5", .5), ("C5", 1), ("E5", .5), ("G5", .5), ("C6", 1),
+              ("B5", .5), ("A5", .5), ("F#5", .5), ("E5", .5), ("D5", 1), ("F#5", 1)]
+    lead_b = [("E5", 1), ("G5", .5), ("E5", .5), ("C5", 1), ("E5", 1),
+              ("F#5", 1), ("A5", .5), ("F#5", .5), ("D5", 2),
+              ("G5", .5), ("F#5", .5), ("E5", .5), ("D5", .5), ("E5", 1), ("B4", 1),
+              ("D5", 1), ("G5", 1), ("B5", 2),
+              ("C6", 1), ("B5", .5), ("A5", .5), ("G5", 1), ("E5", 1),
+              ("D5", .5), ("E5", .5), ("F#5", .5), ("A5", .5), ("D6", 2),
+              ("C6", .5), ("B5", .5), ("A5", .5), ("G5", .5), ("E5", 1), ("C5", 1),
+              ("D5", 1), ("E5", .5), ("F#5", .5), ("A5", 2)]
+    play_section(song, 0, ["G", "D", "C", "D"], None, drums=True)
+    play_section(song, 4, prog_a, lead_a)
+    play_section(song, 12, prog_a, lead_a, harmony=True)
+    play_section(song, 20, prog_b, lead_b)
+    play_section(song, 28, ["Em", "C", "G", "D"], None, drums=False)
+    for bar in range(4):  # only the kick on the breakdown
+        song.put(drum_kick(), (28 + bar) * 4, 0.6)
+    play_section(song, 32, prog_a, ornament(lead_a), harmony=True)
+    for k in range(4):  # snare fill into the start
+        song.put(drum_snare(900 + k), 39 * 4 + 2 + k * 0.5, 0.28)
     return song.buf
 
 
 # ---------------------------------------------------------------------------
 
 SOUNDS = [  # SoundType order
-    ("BGM1", music_menu, 0.7), ("BGM2", music_play, 0.7), ("BtnClick1", sfx_btn_click, None),
-    ("FoodHi", sfx_food_hi, None), ("FoodOnHit", sfx_food_hit, None), ("GetCoin", sfx_get_coin, None),
-    ("KingHi1", sfx_king_hi, None), ("KingOnHit", sfx_king_hit, None), ("PrincessHi", sfx_princess_hi, None),
-    ("PrincessHi2", sfx_princess_hi2, None), ("UseFood", sfx_use_food, None), ("UseWeapon", sfx_use_weapon, None),
-    ("WeaponHi1", sfx_weapon_hi, None), ("WeaponOnHit", sfx_weapon_hit, None), ("Drink", sfx_drink, None),
-    ("AttackF", sfx_attack_swing, None), ("Attack", sfx_attack_hit, None),
+    ("BGM1", music_menu), ("BGM2", music_play), ("BtnClick1", sfx_btn_click),
+    ("FoodHi", sfx_food_hi), ("FoodOnHit", sfx_food_hit), ("GetCoin", sfx_get_coin),
+    ("KingHi1", sfx_king_hi), ("KingOnHit", sfx_king_hit), ("PrincessHi", sfx_princess_hi),
+    ("PrincessHi2", sfx_princess_hi2), ("UseFood", sfx_use_food), ("UseWeapon", sfx_use_weapon),
+    ("WeaponHi1", sfx_weapon_hi), ("WeaponOnHit", sfx_weapon_hit), ("Drink", sfx_drink),
+    ("AttackF", sfx_attack_swing), ("Attack", sfx_attack_hit),
 ]
+# Loudness of the loudest 100 ms (dBFS) and the highest peak of each clip. The voices and the
+# blow sit together around -11 dB; the swing and the click under them; the coin well under
+# them, since several may ring at once; the weapon seller's greeting 6 dB down because the
+# game plays it at volume 2; the music under the effects (the game plays it at 0.5 too).
+LEVELS = {
+    "BGM1": (-12, 0.8), "BGM2": (-11, 0.8), "BtnClick1": (-15, 0.6),
+    "FoodHi": (-11, 0.85), "FoodOnHit": (-11, 0.85), "GetCoin": (-15, 0.45),
+    "KingHi1": (-10, 0.85), "KingOnHit": (-11, 0.85), "PrincessHi": (-12, 0.8),
+    "PrincessHi2": (-12, 0.8), "UseFood": (-12, 0.8), "UseWeapon": (-11, 0.85),
+    "WeaponHi1": (-17, 0.45), "WeaponOnHit": (-11, 0.85), "Drink": (-13, 0.8),
+    "AttackF": (-15, 0.7), "Attack": (-10, 0.9),
+}
 MUSIC = ("BGM1", "BGM2")
 
 
@@ -598,7 +713,7 @@ def check(out_dir):
     ok = True
     total = 0
     print("%-12s %7s %6s %6s %8s  %s" % ("clip", "seconds", "peak", "rms", "bytes", "notes"))
-    for name, _, _ in SOUNDS:
+    for name, _ in SOUNDS:
         path = None
         for ext in (".ogg", ".wav"):
             if os.path.exists(os.path.join(out_dir, name + ext)):
@@ -623,7 +738,7 @@ def check(out_dir):
             seam = abs(x[0] - x[-1])
             typical = sum(abs(x[i] - x[i - 1]) for i in range(1, len(x))) / (len(x) - 1)
             notes.append("seam step %.4f (typical %.4f)" % (seam, typical))
-            if not 8 <= dur <= 16.5:
+            if not 55 <= dur <= 125:
                 notes.append("LENGTH OUT OF RANGE")
                 ok = False
         elif not 0.05 <= dur <= 1.0:
@@ -645,12 +760,10 @@ def main():
         sys.exit(0 if check(a.out) else 1)
     os.makedirs(a.out, exist_ok=True)
     ogg = not a.wav_music and can_encode_vorbis()
-    for name, fn, peak in SOUNDS:
+    for name, fn in SOUNDS:
         if a.only and name not in a.only:
             continue
-        x = fn()
-        if peak:
-            x = normalize(x, peak)
+        x = level(fn(), *LEVELS[name])
         for ext in (".ogg", ".wav"):   # one file per clip: the loader takes the first it finds
             p = os.path.join(a.out, name + ext)
             if os.path.exists(p):

@@ -45,7 +45,9 @@ TEST(TextFileTest, ReadsUpToTheBoundAndRefusesPastIt) {
         EXPECT_EQ(ReadTextFile(file, text, error), c.ok) << c.name;
         EXPECT_EQ(error, c.ok ? "" : file.string() + c.error) << c.name;
         EXPECT_EQ(text.size(), c.ok ? c.size : 0u) << c.name;
-        if (c.ok) EXPECT_EQ(text.substr(0, 5), "hello");
+        if (c.ok) {
+            EXPECT_EQ(text.substr(0, 5), "hello");
+        }
     }
     std::string text, error;
     EXPECT_FALSE(ReadTextFile(dir.path / "absent.txt", text, error));

@@ -31,7 +31,9 @@ TEST(JsonTest, NestingIsBoundedWithAMessageInsteadOfAStackOverflow) {
         engine::JsonError error;
         auto v = engine::ParseJson(c.text, &error);
         EXPECT_EQ(v.has_value(), c.ok) << c.text.substr(0, 40);
-        if (!c.ok) EXPECT_NE(error.message.find("nested deeper than"), std::string::npos) << error.message;
+        if (!c.ok) {
+            EXPECT_NE(error.message.find("nested deeper than"), std::string::npos) << error.message;
+        }
     }
 }
 

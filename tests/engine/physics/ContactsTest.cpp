@@ -64,6 +64,40 @@ TEST_F(ContactsTest, ThreeHundredBodiesEachEnterTheGroundExactlyOnce) {
     EXPECT_EQ(LogOf(ground).events.size(), 300u) << "resting bodies report nothing more";
 }
 
+// A stack asleep on the ground: when the lower body stops being solid (kinematic trigger, or
+// gone), the one resting on it wakes and falls, whichever way the support went (pieces of
+// ore rest on each other and rely on it).
+TEST_F(ContactsTest, ABodyAsleepOnAnotherFallsWhenItsSupportGoes) {
+    enum class Support { BecomesKinematicTrigger, IsDestroyed, ColliderDisabled };
+    for (Support how : {Support::BecomesKinematicTrigger, Support::IsDestroyed, Support::ColliderDisabled}) {
+        SCOPED_TRACE(int(how));
+        auto* ground = Ground();
+        auto* lower = Box("Lower", {0, 0.5f});
+        auto* upper = Box("Upper", {0, 1.5f});
+        Steps(150); // 3 s: settled and asleep
+        ASSERT_FALSE(RbOf(upper).IsAwake());
+        ASSERT_GT(upper->transform()->position().y, 1.4f) << "rests on the lower box";
+        switch (how) {
+        case Support::BecomesKinematicTrigger:
+            RbOf(lower).bodyType = engine::RigidbodyType2D::Kinematic;
+            lower->GetComponent<engine::Collider2D>()->isTrigger = true;
+            break;
+        case Support::IsDestroyed:
+            engine::Destroy(lower);
+            break;
+        case Support::ColliderDisabled:
+            lower->GetComponent<engine::Collider2D>()->SetEnabled(false);
+            break;
+        }
+        Steps(100);
+        EXPECT_NEAR(upper->transform()->position().y, 0.5f, 0.05f) << "hangs where its support was";
+        EXPECT_EQ(LogOf(upper).Count("CollisionEnter:Ground"), 1);
+        for (auto* go : {ground, lower, upper})
+            if (engine::ObjectTable::Find(go->id())) engine::Destroy(go);
+        Steps(1);
+    }
+}
+
 TEST_F(ContactsTest, TransformScaleAppliesToShapes) {
     struct Case {
         const char* name;

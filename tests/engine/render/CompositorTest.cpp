@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 
 #include "engine/render/Compositor.h"
 #include "engine/render/Texture2D.h"
@@ -206,6 +207,84 @@ TEST(Compositor, StretchMatchesBilinearOverInsideTheClip) {
                     worst = std::max(worst, std::abs(int((got >> k) & 0xff) - int((want >> k) & 0xff)));
             }
         EXPECT_LE(worst, 3) << c.w << "x" << c.h << " to " << c.dst.w << "x" << c.dst.h;
+    }
+}
+
+// Drawing recorded and then drawn in bands on the pool gives the same pixels as drawing each
+// operation at once: overlapping blits, mirrored and tinted, fills, clips, a turned picture,
+// a picture changed between two draws, and heights that do not split evenly into bands.
+TEST(Compositor, BatchedDrawingInBandsMatchesDrawingAtOnce) {
+    for (int H : {1, 31, 97, 250}) {
+        SCOPED_TRACE(H);
+        const int W = 61;
+        std::mt19937 rng{unsigned(H)};
+        std::vector<uint32_t> base(size_t(W) * size_t(H));
+        for (auto& p : base)
+            p = 0xff000000u | (rng() & 0xffffffu);
+        std::vector<PremulImage> imgs;
+        for (int i = 0; i < 6; ++i)
+            imgs.push_back(RandomImage(5 + int(rng() % 40), 5 + int(rng() % 40), rng));
+        engine::Texture2D tex(9, 9);
+        for (auto& p : tex.mutablePixels())
+            p = 0x80000000u | (rng() & 0xffffffu);
+        tex.Apply();
+        engine::Texture2D solid(4, 4);
+        for (auto& p : solid.mutablePixels())
+            p = 0xff000000u | (rng() & 0xffffffu);
+        solid.Apply();
+        auto draw = [&](Compositor& c) {
+            c.Fill({0, 0, W, H}, {0.2f, 0.3f, 0.4f, 1}, true);
+            for (int i = 0; i < 40; ++i) {
+                const PremulImage& img = imgs[size_t(i) % imgs.size()];
+                if (i % 9 == 4) c.SetClip({3, H / 4, W - 10, H / 2 + 1});
+                if (i % 9 == 8) c.SetClip({0, 0, W, H});
+                const Color tint = i % 3 == 0 ? Color{1, 1, 1, 1} : Color{0.6f, 1, 0.3f, 0.7f};
+                c.Blit(img, int(i * 7 % W) - 10, int(i * 13 % std::max(1, H)) - 10, i % 2, i % 4 == 1, tint);
+                if (i % 10 == 5) c.Fill({i, i / 2, 20, 15}, {1, 0, 0, 0.5f});
+                if (i % 10 == 7) {
+                    const float a = 0.6f, m[6] = {std::cos(a), -std::sin(a), float(i), std::sin(a), std::cos(a),
+                                                  float(i % std::max(1, H))};
+                    c.BlitAffine(img, m, tint);
+                }
+            }
+            c.Blit(c.Scaled(tex, {0, 0, 9, 9}, 18, 18, false), 5, 5, false, false, {1, 1, 1, 1});
+            tex.mutablePixels()[0] ^= 0x00ffffffu; // the picture changes mid-frame
+            tex.Apply();
+            c.Blit(c.Scaled(tex, {0, 0, 9, 9}, 18, 18, false), 9, 9, false, false, {1, 1, 1, 1});
+            // A clear under an opaque picture: covered whole (left out) and in part (drawn).
+            c.Fill({0, 0, W, H}, {0, 1, 0, 1}, true);
+            c.Blit(c.Scaled(solid, {0, 0, 4, 4}, W, (H + 1) / 2, false), 0, 0, false, false, {1, 1, 1, 1});
+            c.Fill({0, 0, W, H / 2}, {0, 0, 1, 1}, true);
+            c.Blit(c.Scaled(solid, {0, 0, 4, 4}, W, (H + 1) / 2, false), 0, 0, false, false, {1, 1, 1, 1});
+        };
+        std::vector<uint32_t> direct = base, batched = base;
+        Compositor a, b;
+        a.SetTarget(direct.data(), W, H, W * 4);
+        draw(a);
+        tex.mutablePixels()[0] ^= 0x00ffffffu; // as it was before the first draw
+        tex.Apply();
+        b.SetTarget(batched.data(), W, H, W * 4);
+        b.BeginBatch();
+        draw(b);
+        b.EndBatch();
+        EXPECT_EQ(batched, direct);
+    }
+    EXPECT_GE(engine::BandPool().bands(), int(std::max(1u, std::thread::hardware_concurrency())));
+}
+
+// A pool of one core runs every band on the caller; two or more share them; each band runs
+// once per job, job after job.
+TEST(Compositor, BandPoolRunsEveryBandOnceOnAnyNumberOfCores) {
+    for (unsigned cores : {0u, 1u, 2u, 15u}) {
+        SCOPED_TRACE(cores);
+        engine::BandPool pool(cores);
+        EXPECT_EQ(pool.bands(), int(std::max(1u, cores)));
+        std::vector<int> runs(size_t(pool.bands()), 0);
+        for (int job = 0; job < 50; ++job) {
+            auto count = [&](int band) { ++runs[size_t(band)]; };
+            pool.Run(count);
+        }
+        EXPECT_EQ(runs, std::vector<int>(size_t(pool.bands()), 50));
     }
 }
 

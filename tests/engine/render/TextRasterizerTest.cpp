@@ -103,11 +103,32 @@ TEST(TextRasterizer, BreaksLines) {
         {"a\nb\n\nc", 0, {0, 2, 5}},                                // the empty line has no glyph
         {"深岩行者深岩行者", cjk4 + 1, {0, 4}},                     // between any two Chinese characters
         {"深岩行者，好", cjk4 + 1, {0, 3}},                         // a comma never starts a line
-        {"Stone深岩", TextRasterizer::Measure("Stone深", Style()).x + 1, {0, 6}},
+        {"Stone深岩", TextRasterizer::Measure("Stone深", Style()).x + 1, {0, 5}}, // 岩 alone is evened out
     };
     for (auto& c : cases) {
         auto img = TextRasterizer::Rasterize(c.text, Style(c.wrap));
         EXPECT_EQ(LineStarts(*img), c.lineStarts) << c.text << " at " << c.wrap;
+    }
+}
+
+TEST(TextRasterizer, NeverLeavesOneWordAloneOnAWrappedLastLine) {
+    struct Case {
+        const char* text;
+        const char* fits; // the longest first line the plain wrap would make
+        std::vector<int> lineStarts;
+    };
+    const Case cases[] = {
+        {"aa bb cc dd ee", "aa bb cc dd", {0, 9}},     // "ee" alone: the lines are evened out
+        {"aa bb cc dd ee ff", "aa bb cc dd", {0, 12}}, // two words last: left as wrapped
+        {"Stone rock", "Stone", {0, 6}},               // no word is cut to even the lines
+        {"深岩行者深岩行者深", "深岩行者深岩行者", {0, 5}},
+        {"aa bb\ncc", "aa bb", {0, 6}}, // a line break's line is not an orphan of wrapping
+    };
+    for (auto& c : cases) {
+        TextStyle st = Style(TextRasterizer::Measure(c.fits, Style()).x + 1);
+        auto img = TextRasterizer::Rasterize(c.text, st);
+        EXPECT_EQ(LineStarts(*img), c.lineStarts) << c.text;
+        EXPECT_EQ(TextRasterizer::Measure(c.text, st).x, float(img->width)) << c.text;
     }
 }
 

@@ -105,4 +105,4 @@ TEST_F(InputFieldTest, AnIdleFieldDoesNotTouchItsLabel) {
     EXPECT_EQ(label->text, "changed by someone");
 }
 
-}  // namespace
+} // namespace
