@@ -70,10 +70,10 @@ struct GameInPlay {
         render = &engine::RenderSystem::Install(eng, {.drawEveryFrame = draw});
         engine::AudioSystem::Install(eng, engine::AudioBackendKind::Silent);
         engine::VideoClip::RegisterLoader(eng.resources());
-        if (!eng.scenes().LoadSceneNow("Game")) { if (getenv("BENCH_LOG")) fprintf(stderr, "DBG no load\n"); return; }
+        if (!eng.scenes().LoadSceneNow("Game")) return;
         eng.StepFrames(3, kFrame);
         GameManager* gm = GameManager::Instance();
-        if (!gm || !gm->mineCave.Get()) { if (getenv("BENCH_LOG")) fprintf(stderr, "DBG gm %p\n", (void*)gm); return; }
+        if (!gm || !gm->mineCave.Get()) return;
         gm->GamePlay();
         eng.StepFrames(2, kFrame);
         cave = gm->mineCave.Get();
@@ -170,13 +170,12 @@ int Arg(const benchmark::State& state, int i, int fallback) {
 /// Steady play: before every frame (untimed) the count is topped up to N, so the pieces are
 /// in every phase of their life at once, as in continuous mining.
 void SteadyFrames(benchmark::State& state, bool draw, bool upright = false) {
-    engine::Log::SetConsole(getenv("BENCH_LOG") != nullptr);
+    engine::Log::SetConsole(false);
     engine::RegisterAllTypes();
     const int w = Arg(state, 1, 1334), h = Arg(state, 2, 750);
     GameInPlay game(draw, w, h);
     bench::Floor floor(w, h);
     if (!game.ok || !floor.ok()) {
-        if (getenv("BENCH_LOG")) fprintf(stderr, "DBG ok %d floor %d %s\n", game.ok, floor.ok(), SDL_GetError());
         state.SkipWithError("the game scene does not load or has no cave");
         return;
     }

@@ -38,6 +38,8 @@ def run_bench(binary, min_time, flt):
         print(f"{os.path.basename(binary)} failed ({out.returncode}): {out.stderr.strip()[-400:]}",
               file=sys.stderr)
         return []
+    if not out.stdout.strip():
+        return []  # the filter left nothing of this binary
     try:
         data = json.loads(out.stdout)
     except json.JSONDecodeError as e:
@@ -61,7 +63,7 @@ def run_bench(binary, min_time, flt):
 
 def pretty(name):
     # BM_GamePlayFrameDrawn/300/1920/1080/iterations:300/repeats:3 -> GamePlayFrameDrawn 300 1920×1080
-    parts = [p for p in name.split("/") if ":" not in p]
+    parts = [p for p in name.split("/") if ":" not in p and p != "manual_time"]
     head = parts[0].removeprefix("BM_")
     args = parts[1:]
     if len(args) == 3 and args[1] != "0":

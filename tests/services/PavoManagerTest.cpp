@@ -152,11 +152,15 @@ TEST_F(PavoTest, GameIdsPagesAndSecretsComeFromTheSettingsTable) {
         SCOPED_TRACE(v);
         const bool listed =
             v == 7 || v == 10 || v == 11 || v == 12 || v == 13 || v == 15 || v == 16 || v == 17;
-        if (!listed) EXPECT_EQ(manager->GetPavoGameId(EGameType(v)), "");
+        if (!listed) {
+            EXPECT_EQ(manager->GetPavoGameId(EGameType(v)), "");
+        }
         const bool paged = v == 16 || v == 17;
         EXPECT_EQ(manager->GetPavoGameUrl(EGameType(v)).empty(), !paged);
         EXPECT_EQ(manager->GetPavoForumUrl(EGameType(v)).empty(), !paged);
-        if (v != 17) EXPECT_EQ(manager->GetPavoGameSecure(EGameType(v)), "");
+        if (v != 17) {
+            EXPECT_EQ(manager->GetPavoGameSecure(EGameType(v)), "");
+        }
     }
     EXPECT_TRUE(std::regex_match(manager->GetPavoGameSecure(EGameType(17)), std::regex("[0-9a-f]{32}")));
     EXPECT_EQ(manager->GetPavoGameId(EGameType::Stonedelver), "");

@@ -25,7 +25,8 @@ SOUND_TYPES = ["BGM1", "BGM2", "BtnClick1", "FoodHi", "FoodOnHit", "GetCoin", "K
 
 REQUIRED = ["gameName", "pauseTitle", "shopTitle", "buy", "missionTitle",
             "Power", "Damage", "Speed", "AttackSpeed", "Water", "Adsorb",
-            "play", "info", "home", "sound", "rate", "continue", "equip", "equipped", "owned", "ads", "language"]
+            "play", "info", "home", "sound", "rate", "continue", "equip", "equipped", "owned", "ads", "language",
+            "cancel", "quitGame", "quitGameTip"]
 for who in ("Weapon", "King", "Food"):
     for i in range(1, 7):
         REQUIRED += ["D_%s_%d" % (who, i), "D_A%s_%d" % (who, i)]

@@ -14,11 +14,12 @@ sys.path.insert(0, HERE)
 
 import boot  # noqa: E402
 import characters  # noqa: E402
+import icon  # noqa: E402
 import items  # noqa: E402
 import ui  # noqa: E402
 import world  # noqa: E402
 
-GROUPS = [characters, items, world, ui, boot]
+GROUPS = [characters, items, world, ui, boot, icon]  # the icon is drawn from the knight
 
 
 def print_table(res):

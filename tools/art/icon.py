@@ -3,7 +3,7 @@
 256 x 256, the idle knight standing on a stone tile. The window loads it; render-icons.sh
 turns it into the PNG sizes the desktop wants.
 
-Usage: python3 tools/art/icon.py [--out FILE]
+Usage: python3 tools/art/icon.py [--out FILE]   (gen_art.py writes it too, after the knight)
 """
 import argparse
 import os
@@ -24,8 +24,8 @@ def inner(svg_text):
     return body, w, h
 
 
-def icon():
-    with open(KNIGHT, encoding="utf-8") as f:
+def icon(knight=KNIGHT):
+    with open(knight, encoding="utf-8") as f:
         body, w, h = inner(f.read())
     scale = 208 / h                      # the knight fills most of the tile's height
     x = (SIZE - w * scale) / 2
@@ -48,6 +48,15 @@ def icon():
         "</svg>",
         "",
     ])
+
+
+def build(out):
+    """gen_art.py's entry: written after the knight, from the knight just written."""
+    path = out("Art/Icon/stonedelver.svg")
+    knight = os.path.join(os.path.dirname(path), "..", "Knight", "knight_idle_0.svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(icon(knight))
 
 
 def main():
