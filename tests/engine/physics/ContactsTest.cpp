@@ -74,6 +74,7 @@ TEST_F(ContactsTest, ABodyAsleepOnAnotherFallsWhenItsSupportGoes) {
         auto* ground = Ground();
         auto* lower = Box("Lower", {0, 0.5f});
         auto* upper = Box("Upper", {0, 1.5f});
+        const auto ids = {ground->id(), lower->id(), upper->id()};
         Steps(150); // 3 s: settled and asleep
         ASSERT_FALSE(RbOf(upper).IsAwake());
         ASSERT_GT(upper->transform()->position().y, 1.4f) << "rests on the lower box";
@@ -92,8 +93,9 @@ TEST_F(ContactsTest, ABodyAsleepOnAnotherFallsWhenItsSupportGoes) {
         Steps(100);
         EXPECT_NEAR(upper->transform()->position().y, 0.5f, 0.05f) << "hangs where its support was";
         EXPECT_EQ(LogOf(upper).Count("CollisionEnter:Ground"), 1);
-        for (auto* go : {ground, lower, upper})
-            if (engine::ObjectTable::Find(go->id())) engine::Destroy(go);
+        // The destroyed support is gone: ask by id, never through the dangling pointer.
+        for (auto id : ids)
+            if (engine::Object* go = engine::ObjectTable::Find(id)) engine::Destroy(go);
         Steps(1);
     }
 }
