@@ -67,7 +67,7 @@ format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 # Fails, naming each file and line, when a tracked source differs from .clang-format.
-check-format:
+check-format: deps
 	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
 
 # The Debian package (dist/CMakeLists.txt) of a build: $(BUILD)/stonedelver_<version>_<arch>.deb.

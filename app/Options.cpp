@@ -19,10 +19,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random numbers");
     app.add_option("--data-dir", o.dataDir, "Settings store, external storage, screenshots")
         ->check([](const std::string& v) { return v.empty() ? "must not be empty" : ""; });
-    app.add_option("--platform", o.platform, "Platform to run as")->check(CLI::IsMember({"desktop", "android"}));
+    app.add_option("--platform", o.platform, "Platform to run as")
+        ->check(CLI::IsMember({"desktop", "android"}));
     app.add_option("--android-channel", o.androidChannel, "Channel the simulated Android side reports");
-    app.add_option("--android-value", o.androidValues, "KEY=VALUE setting of the simulated Android side (repeatable)")
-        ->check([](const std::string& v) { return v.find('=') == std::string::npos ? "expected KEY=VALUE" : ""; });
+    app.add_option("--android-value", o.androidValues,
+                   "KEY=VALUE setting of the simulated Android side (repeatable)")
+        ->check([](const std::string& v) {
+            return v.find('=') == std::string::npos ? "expected KEY=VALUE" : "";
+        });
     app.add_option("--channel", o.channel, "The build's channel on other platforms");
     app.add_option("--device-language", o.deviceLanguage, "Device language (English, Chinese, zh_CN ...)");
     app.add_option("--size", size, "Screen size WxH (the window size when there is one)");
@@ -31,7 +35,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     // A day of frames at 30 per second is more than any run needs.
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::Range(0L, 30L * 86400));
     app.add_option("--scene", o.scene, "First scene to load (default Boot; Game starts at the menu)");
-    app.add_option("--resources", o.resourceDir, "The game's data folder (default: next to the program as installed)");
+    app.add_option("--resources", o.resourceDir,
+                   "The game's data folder (default: next to the program as installed)");
     app.add_flag("--version", o.version, "Print the game's version and exit");
     try {
         app.parse(argc, argv);

@@ -52,11 +52,13 @@ void Window::InstallUrlOpener(engine::ApplicationState& app) {
         // no setting can make the desktop open a local file or run a handler.
         const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
         if (!web) {
-            engine::Log::EngineF(engine::LogLevel::Warning, "application", "not opened (not a web address): {}", url);
+            engine::Log::EngineF(engine::LogLevel::Warning, "application",
+                                 "not opened (not a web address): {}", url);
             return;
         }
         if (SDL_OpenURL(url.c_str()) != 0)
-            engine::Log::EngineF(engine::LogLevel::Error, "application", "cannot open {}: {}", url, SDL_GetError());
+            engine::Log::EngineF(engine::LogLevel::Error, "application", "cannot open {}: {}", url,
+                                 SDL_GetError());
     };
 }
 
@@ -180,11 +182,12 @@ bool Window::SetIcon(const std::filesystem::path& picture) {
     }
     auto icon = probe;
     if (picture.extension() == ".svg" && probe->width() > 0)
-        if (auto sized = engine::Texture2D::LoadFile(picture, error, float(kIconSide) / float(probe->width())))
+        if (auto sized =
+                engine::Texture2D::LoadFile(picture, error, float(kIconSide) / float(probe->width())))
             icon = sized;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon->pixels().data()), icon->width(),
-                                                        icon->height(), 32, icon->width() * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon->pixels().data()), icon->width(),
+                                           icon->height(), 32, icon->width() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         engine::Log::EngineF(engine::LogLevel::Warning, "window", "no window icon: {}", SDL_GetError());
         return false;

@@ -7,12 +7,12 @@
 #include "app/FramePacer.h"
 #include "app/Options.h"
 #include "app/Window.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistration.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/AndroidSim.h"
@@ -34,9 +34,12 @@ engine::EngineConfig ConfigFrom(const Options& o) {
     c.seed = o.seed.value_or(0);
     c.screenWidth = o.width;
     c.screenHeight = o.height;
-    c.platform = o.platform == "android" ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
-    if (!o.deviceLanguage.empty()) c.language = engine::LanguageFromName(o.deviceLanguage);
-    else if (const char* lang = std::getenv("LANG"); lang && *lang) c.language = engine::LanguageFromName(lang);
+    c.platform =
+        o.platform == "android" ? engine::RuntimePlatform::Android : engine::RuntimePlatform::LinuxPlayer;
+    if (!o.deviceLanguage.empty())
+        c.language = engine::LanguageFromName(o.deviceLanguage);
+    else if (const char* lang = std::getenv("LANG"); lang && *lang)
+        c.language = engine::LanguageFromName(lang);
     if (c.language == engine::SystemLanguage::Unknown) c.language = engine::SystemLanguage::English;
     c.offline = o.offline;
     return c;
@@ -51,7 +54,7 @@ void ApplyAndroidOptions(const Options& o) {
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     Options opt;
@@ -96,10 +99,12 @@ int main(int argc, char** argv) {
     // Headless runs draw only when a screenshot asks for a picture.
     renderOptions.drawEveryFrame = window != nullptr;
     engine::RenderSystem& render = engine::RenderSystem::Install(eng, renderOptions);
-    engine::AudioSystem::Install(eng, opt.headless ? engine::AudioBackendKind::Silent : engine::AudioBackendKind::Device);
+    engine::AudioSystem::Install(eng, opt.headless ? engine::AudioBackendKind::Silent
+                                                   : engine::AudioBackendKind::Device);
     engine::VideoClip::RegisterLoader(eng.resources());
     // Keys and gamepad buttons a desktop player expects, also headless so that scripts reach them.
-    DesktopControls& controls = DesktopControls::Install(eng, DesktopSettings::Load(opt.resourceDir, opt.dataDir));
+    DesktopControls& controls =
+        DesktopControls::Install(eng, DesktopSettings::Load(opt.resourceDir, opt.dataDir));
     if (window) window->SetIcon(std::filesystem::path(opt.resourceDir) / "Art" / "Icon" / "stonedelver.svg");
     if (window) {
         engine::MoviePlayer::SetEventPump([&] {
@@ -141,14 +146,16 @@ int main(int argc, char** argv) {
     ApplyAndroidOptions(opt);
     engine::AndroidSim::Install(eng);
     if (!eng.scenes().LoadSceneNow(opt.scene)) {
-        std::fprintf(stderr, "The first scene \"%s\" cannot be loaded; see the log above.\n", opt.scene.c_str());
+        std::fprintf(stderr, "The first scene \"%s\" cannot be loaded; see the log above.\n",
+                     opt.scene.c_str());
         return 1;
     }
     int code = 0;
     if (runner)
         code = runner->Run();
     else
-        while (!eng.application().quitRequested) stepFrame();
+        while (!eng.application().quitRequested)
+            stepFrame();
     // Whatever ended the run (quit, closed window, --frames, the script), the components
     // hear of it before the scenes go.
     eng.Shutdown();

@@ -69,7 +69,8 @@ public:
         SDL_RenderClear(r);
         for (int i = 0; i < kQuads; ++i) {
             // Spread over the screen, drifting a little each frame.
-            const int x = int((unsigned(i) * 2654435761u + unsigned(frame) * 3u) % unsigned(std::max(1, w - 64)));
+            const int x =
+                int((unsigned(i) * 2654435761u + unsigned(frame) * 3u) % unsigned(std::max(1, w - 64)));
             const int y = int((unsigned(i) * 40503u + unsigned(frame)) % unsigned(std::max(1, h - 64)));
             SDL_Rect d{x, y, 64, 64};
             SDL_RenderCopy(r, t, nullptr, &d);

@@ -120,7 +120,8 @@ struct GameInPlay {
         const int perFrame = std::max(1, target / 600);
         for (int f = 0; f < 470; ++f) {
             if ((perFrame > 1 || f % 2 == 0))
-                for (int k = 0; k < perFrame && OreAlive() < target; ++k) Fall();
+                for (int k = 0; k < perFrame && OreAlive() < target; ++k)
+                    Fall();
             eng.Step(kFrame);
         }
     }

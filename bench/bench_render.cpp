@@ -55,7 +55,11 @@ void BM_SampleSceneFrame(benchmark::State& state) {
     rs.DrawFrame();
     Timed(state, [&] { rs.DrawFrame(); });
 }
-BENCHMARK(BM_SampleSceneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SampleSceneFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 /// 300 ore-like sprites over a ground and 20 labels on a canvas; with `moving`, every sprite
 /// moves each frame and the whole engine frame (update + draw) is measured.

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,7 +93,11 @@ void BM_SetInt(benchmark::State& state) {
     state.counters["floor_us"] = Median(floor);
     state.counters["ratio"] = Median(ours) / std::max(1e-9, Median(floor));
 }
-BENCHMARK(BM_SetInt)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetInt)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_GetInt(benchmark::State& state) {
     TempStore t("get");
@@ -105,6 +109,6 @@ void BM_GetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -8,9 +8,13 @@ void EventManager::Reflect(engine::TypeBuilder<EventManager>& t) {
     t.Op("Release", &EventManager::Release);
 }
 
-bool EventManager::Init() { return true; }
+bool EventManager::Init() {
+    return true;
+}
 
-void EventManager::Register(const std::string& type, const EventHandler& handler) { m_dicHandlerDic[type] += handler; }
+void EventManager::Register(const std::string& type, const EventHandler& handler) {
+    m_dicHandlerDic[type] += handler;
+}
 
 void EventManager::UnRegister(const std::string& type, const EventHandler& handler) {
     if (auto it = m_dicHandlerDic.find(type); it != m_dicHandlerDic.end()) it->second -= handler;
@@ -25,6 +29,8 @@ void EventManager::PushEvent(const std::string& type, std::any obj, std::vector<
     handlers(obj, e);
 }
 
-void EventManager::Release() { m_dicHandlerDic.clear(); }
+void EventManager::Release() {
+    m_dicHandlerDic.clear();
+}
 
-}  // namespace VomoEvent
+} // namespace VomoEvent

@@ -16,8 +16,8 @@ struct MEventArgs {
 };
 
 struct Event {
-    std::string type;  // the event name
-    std::any obj;      // the sender
+    std::string type; // the event name
+    std::any obj;     // the sender
     MEventArgs eventArgs;
 };
 
@@ -40,4 +40,4 @@ public:
     static void Reflect(engine::TypeBuilder<EventManager>& t);
 };
 
-}  // namespace VomoEvent
+} // namespace VomoEvent

@@ -3,8 +3,7 @@
 #include "engine/core/Events.h"
 #include "engine/core/Singleton.h"
 
-template <class T>
-using Singleton = engine::Singleton<T>;
+template <class T> using Singleton = engine::Singleton<T>;
 
 using engine::BoolEvent;
 using engine::FloatEvent;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::JsonError error;
     auto value = engine::ParseJson(text, &error);
     if (!value) {
-        if (error.message.empty()) __builtin_trap();  // a refusal always says why
+        if (error.message.empty()) __builtin_trap(); // a refusal always says why
         return 0;
     }
     std::string compact = engine::ToJson(*value);

@@ -19,12 +19,14 @@ namespace {
 engine::Engine* g_engine = nullptr;
 
 std::string_view TrimAscii(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetConsole(false);
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     go->SetActive(false);
     auto* loc = go->AddComponent<Localization>();
     loc->languages = {file};
-    go->SetActive(true);  // Awake reads the file
+    go->SetActive(true); // Awake reads the file
 
     const std::vector<std::string> args = {"zero", "one"};
     int looked = 0;

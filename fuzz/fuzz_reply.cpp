@@ -16,7 +16,7 @@ namespace {
 
 enum class FuzzTier { Low, Mid, High };
 
-}  // namespace
+} // namespace
 
 SD_REFLECT_ENUM(FuzzTier, Low, Mid, High)
 
@@ -67,8 +67,7 @@ struct FuzzReply {
     }
 };
 
-template <class T>
-void Read(std::string_view text) {
+template <class T> void Read(std::string_view text) {
     T record;
     std::string why;
     engine::ReplyKeys present;
@@ -76,7 +75,7 @@ void Read(std::string_view text) {
     if (why.empty() || !present.empty()) __builtin_trap();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

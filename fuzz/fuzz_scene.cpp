@@ -26,14 +26,17 @@ engine::Engine* g_engine = nullptr;
 
 void UseBuilt(const std::vector<engine::GameObject*>& roots) {
     std::vector<engine::GameObject*> copies;
-    for (engine::GameObject* r : roots) copies.push_back(engine::SceneLoader::Clone(*g_engine, *r));
+    for (engine::GameObject* r : roots)
+        copies.push_back(engine::SceneLoader::Clone(*g_engine, *r));
     (void)engine::ToJson(engine::SceneLoader::SaveScene(roots));
     (void)engine::ToJson(engine::SceneLoader::SaveScene(copies));
-    for (engine::GameObject* c : copies) g_engine->DestroyImmediate(c);
-    for (engine::GameObject* r : roots) g_engine->DestroyImmediate(r);
+    for (engine::GameObject* c : copies)
+        g_engine->DestroyImmediate(c);
+    for (engine::GameObject* r : roots)
+        g_engine->DestroyImmediate(r);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetConsole(false);
@@ -58,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!error.empty()) __builtin_trap();
         UseBuilt(roots);
     } else if (error.empty() || !roots.empty()) {
-        __builtin_trap();  // a refusal names its problems and keeps nothing
+        __builtin_trap(); // a refusal names its problems and keeps nothing
     }
 
     error.clear();

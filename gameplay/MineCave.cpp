@@ -54,17 +54,20 @@ template <class Threshold> void MineCave::WalkLayers(float value, Threshold thre
 }
 
 void MineCave::SetMaxLayer() {
-    WalkLayers(GameManager::Instance()->playerAttributeData.power, [](const CaveData& r) { return r.needPower; },
-               maxLayer);
+    WalkLayers(
+        GameManager::Instance()->playerAttributeData.power, [](const CaveData& r) { return r.needPower; },
+        maxLayer);
     Log::Info(fmt::format("最大layer是： {}", maxLayer));
 }
 
 void MineCave::GetCurLayer() {
     Log::Info(fmt::format("totalDamage {}", totalDamage));
     int prev = curLayer;
-    WalkLayers(totalDamage, [](const CaveData& r) { return r.needDamage; }, curLayer);
+    WalkLayers(
+        totalDamage, [](const CaveData& r) { return r.needDamage; }, curLayer);
     if (prev < curLayer) {
-        Log::Error(fmt::format(" addLayerMustAttackCount {}   cur layer {}", addLayerMustAttackCount, curLayer));
+        Log::Error(
+            fmt::format(" addLayerMustAttackCount {}   cur layer {}", addLayerMustAttackCount, curLayer));
         if (addLayerMustAttackCount < 0) {
             curLayer = prev + 1;
             addLayerMustAttackCount = AddLayerAttackCount(prev + 1);
@@ -101,7 +104,8 @@ void MineCave::OnFall() {
     GetCurLayer();
     const CaveData* row = GameManager::Instance()->GetCaveDataByLayer(curLayer);
     if (!row) {
-        Log::Error(fmt::format("MineCave: the layer table has no row for layer {}; no ore is thrown", curLayer));
+        Log::Error(
+            fmt::format("MineCave: the layer table has no row for layer {}; no ore is thrown", curLayer));
         return;
     }
     engine::Transform* firePos = mineFirePos.Get();

@@ -40,7 +40,8 @@ void MineObject::Start() {
     if (const MineData* row = GameManager::Instance()->GetMineDataById(id))
         mineData = *row;
     else
-        engine::Log::Error(fmt::format("MineObject: the ore table has no row for ore id {}; the piece is worth 0", id));
+        engine::Log::Error(
+            fmt::format("MineObject: the ore table has no row for ore id {}; the piece is worth 0", id));
     // A template without a renderer of its own keeps the one it names.
     if (auto* own = GetComponent<engine::SpriteRenderer>()) mineIcon = own;
 }
@@ -168,8 +169,8 @@ void MineObject::AddScore() {
     twColor.Pause();
     // A handful picked up at once would stack into one harsh chord: two coin sounds start per
     // frame at most, each at a slightly different pitch.
-    SoundManager::Instance()->PlayAudioVaried(std::string(engine::EnumName(SoundType::GetCoin)), 1, kCoinPitchSpread,
-                                              kCoinSoundsPerFrame);
+    SoundManager::Instance()->PlayAudioVaried(std::string(engine::EnumName(SoundType::GetCoin)), 1,
+                                              kCoinPitchSpread, kCoinSoundsPerFrame);
     CancelInvoke();
     ShowText();
     engine::Destroy(gameObject());

@@ -54,8 +54,8 @@ void NightDayCtrl::TweenDN(DayNightState dns) {
     for (auto& ref : itemList) {
         NightDayItem* item = ref.Get();
         if (!item) continue;
-        engine::tween::ColorTo(item->itemRender.Get(), dns == DayNightState::Night ? item->nightColor : item->dayColor,
-                               kTintTime);
+        engine::tween::ColorTo(item->itemRender.Get(),
+                               dns == DayNightState::Night ? item->nightColor : item->dayColor, kTintTime);
     }
 }
 

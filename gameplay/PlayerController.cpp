@@ -52,7 +52,8 @@ void PlayerController::UpdateAnim() {
     if (IsAttacking()) return;
     if (moveDirection != 0) {
         PlayState(PlayerAnimatorState::Walking);
-        moveSpeed = (speed + gm->playerAttributeData.moveSpeed * UConst::MoveSpeedRate) * float(moveDirection);
+        moveSpeed =
+            (speed + gm->playerAttributeData.moveSpeed * UConst::MoveSpeedRate) * float(moveDirection);
         Flip();
     } else {
         PlayState(PlayerAnimatorState::Idle);
@@ -60,7 +61,8 @@ void PlayerController::UpdateAnim() {
 }
 
 void PlayerController::Flip() {
-    if (engine::Animator* anim = mAnimator.Get()) anim->transform()->SetLocalScale({float(moveDirection), 1, 1});
+    if (engine::Animator* anim = mAnimator.Get())
+        anim->transform()->SetLocalScale({float(moveDirection), 1, 1});
 }
 
 void PlayerController::DoAttack() {
@@ -93,7 +95,8 @@ void PlayerController::ChangeWeapon(std::shared_ptr<engine::Sprite> sp) {
 
 bool PlayerController::IsAttacking() const {
     const engine::Animator* anim = mAnimator.Get();
-    return anim && anim->GetCurrentAnimatorStateInfo(0).IsName(engine::EnumName(PlayerAnimatorState::Attacking));
+    return anim &&
+           anim->GetCurrentAnimatorStateInfo(0).IsName(engine::EnumName(PlayerAnimatorState::Attacking));
 }
 
 void PlayerController::PlayState(PlayerAnimatorState state) {

@@ -16,18 +16,20 @@ namespace {
 using engine::JavaObject;
 using engine::JavaValue;
 
-void Tagged(const std::string& text) { engine::Log::Info(GdtSDK::TagForLog, text); }
+void Tagged(const std::string& text) {
+    engine::Log::Info(GdtSDK::TagForLog, text);
+}
 
 JavaObject ArgObject(const std::vector<JavaValue>& args) {
     return args.empty() ? JavaObject() : JavaObject::From(args[0]);
 }
 
 /// Listener operations by the name the plugin calls them with.
-template <class L>
-using Dispatch = std::map<std::string, void (*)(L&, const std::vector<JavaValue>&)>;
+template <class L> using Dispatch = std::map<std::string, void (*)(L&, const std::vector<JavaValue>&)>;
 
 template <class L>
-JavaValue Route(L& listener, const Dispatch<L>& table, const std::string& method, const std::vector<JavaValue>& args) {
+JavaValue Route(L& listener, const Dispatch<L>& table, const std::string& method,
+                const std::vector<JavaValue>& args) {
     if (auto it = table.find(method); it != table.end()) {
         it->second(listener, args);
         return {};
@@ -35,8 +37,14 @@ JavaValue Route(L& listener, const Dispatch<L>& table, const std::string& method
     return listener.engine::JavaProxy::Invoke(method, args);
 }
 
-#define SD_NOARG(L, Op) {#Op, [](L& l, const std::vector<JavaValue>&) { l.Op(); }}
-#define SD_ERRARG(L, Op) {#Op, [](L& l, const std::vector<JavaValue>& a) { l.Op(ArgObject(a)); }}
+#define SD_NOARG(L, Op)                                                                                      \
+    {                                                                                                        \
+#Op, [](L & l, const std::vector <JavaValue>&) { l.Op(); }                                           \
+    }
+#define SD_ERRARG(L, Op)                                                                                     \
+    {                                                                                                        \
+#Op, [](L & l, const std::vector <JavaValue>& a) { l.Op(ArgObject(a)); }                             \
+    }
 
 } // namespace
 
@@ -58,20 +66,29 @@ bool GdtSDK::AdLoadedFlag::MarkLoaded(uint64_t serial) {
 }
 
 // Serial 0 is never handed out: a cleared flag belongs to no ad, so nothing marks it again.
-void GdtSDK::AdLoadedFlag::Clear() { m_state.store(0); }
+void GdtSDK::AdLoadedFlag::Clear() {
+    m_state.store(0);
+}
 
 // --- rewarded-video listener --------------------------------------------------------------
 
 GdtSDK::RewardVideoListener::RewardVideoListener(uint64_t serial)
-    : engine::JavaProxy(kRewardVideoListener), m_serial(serial) {}
+    : engine::JavaProxy(kRewardVideoListener)
+    , m_serial(serial) {}
 
 void GdtSDK::RewardVideoListener::OnAdLoaded() {
     isRewardVideoLoaded.MarkLoaded(m_serial);
     Tagged("RewardVideo OnAdLoaded");
 }
-void GdtSDK::RewardVideoListener::OnVideoCached() { Tagged("RewardVideo OnVideoCached"); }
-void GdtSDK::RewardVideoListener::OnAdShown() { Tagged("RewardVideo OnAdShown"); }
-void GdtSDK::RewardVideoListener::OnAdExposured() { Tagged("RewardVideo OnAdExposured"); }
+void GdtSDK::RewardVideoListener::OnVideoCached() {
+    Tagged("RewardVideo OnVideoCached");
+}
+void GdtSDK::RewardVideoListener::OnAdShown() {
+    Tagged("RewardVideo OnAdShown");
+}
+void GdtSDK::RewardVideoListener::OnAdExposured() {
+    Tagged("RewardVideo OnAdExposured");
+}
 
 void GdtSDK::RewardVideoListener::OnRewarded(const std::map<std::string, std::string>&) {
     // The callback is game code: it runs on the main thread, with the callback stored there
@@ -83,10 +100,18 @@ void GdtSDK::RewardVideoListener::OnRewarded(const std::map<std::string, std::st
     Tagged("RewardVideo OnRewarded");
 }
 
-void GdtSDK::RewardVideoListener::OnAdClicked() { Tagged("RewardVideo OnAdClicked"); }
-void GdtSDK::RewardVideoListener::OnVideoCompleted() { Tagged("RewardVideo OnVideoCompleted"); }
-void GdtSDK::RewardVideoListener::OnAdClosed() { Tagged("RewardVideo OnAdClosed"); }
-void GdtSDK::RewardVideoListener::OnError(const JavaObject&) { Tagged("RewardVideo OnError"); }
+void GdtSDK::RewardVideoListener::OnAdClicked() {
+    Tagged("RewardVideo OnAdClicked");
+}
+void GdtSDK::RewardVideoListener::OnVideoCompleted() {
+    Tagged("RewardVideo OnVideoCompleted");
+}
+void GdtSDK::RewardVideoListener::OnAdClosed() {
+    Tagged("RewardVideo OnAdClosed");
+}
+void GdtSDK::RewardVideoListener::OnError(const JavaObject&) {
+    Tagged("RewardVideo OnError");
+}
 
 JavaValue GdtSDK::RewardVideoListener::Invoke(const std::string& method, const std::vector<JavaValue>& args) {
     using L = RewardVideoListener;
@@ -113,7 +138,8 @@ JavaValue GdtSDK::RewardVideoListener::Invoke(const std::string& method, const s
 // --- interstitial listener ----------------------------------------------------------------
 
 GdtSDK::InterstitialListener::InterstitialListener(uint64_t serial)
-    : engine::JavaProxy(kInterstitialListener), m_serial(serial) {}
+    : engine::JavaProxy(kInterstitialListener)
+    , m_serial(serial) {}
 
 void GdtSDK::InterstitialListener::OnAdLoaded() {
     isInterAdLoaded.MarkLoaded(m_serial);
@@ -122,32 +148,76 @@ void GdtSDK::InterstitialListener::OnAdLoaded() {
 void GdtSDK::InterstitialListener::OnError(const JavaObject& error) {
     Tagged("Inter OnError:" + error.CallAs<std::string>("getErrorMsg"));
 }
-void GdtSDK::InterstitialListener::OnAdShown() { Tagged("Inter OnAdShown"); }
-void GdtSDK::InterstitialListener::OnAdExposured() { Tagged("Inter OnAdExposured"); }
-void GdtSDK::InterstitialListener::OnAdClicked() { Tagged("Inter OnAdClicked"); }
-void GdtSDK::InterstitialListener::OnAdLeaveApp() { Tagged("Inter OnAdLeaveApp"); }
-void GdtSDK::InterstitialListener::OnAdClosed() { Tagged("Inter OnAdClosed"); }
-void GdtSDK::InterstitialListener::OnAdRenderSuccess() { Tagged("Inter OnAdRenderSuccess"); }
-void GdtSDK::InterstitialListener::OnAdRenderFail() { Tagged("Inter OnAdRenderFail"); }
-void GdtSDK::InterstitialListener::OnVideoCached() { Tagged("OnVideoCached"); }
-void GdtSDK::InterstitialListener::OnVideoInit() { Tagged("Inter OnVideoInit"); }
-void GdtSDK::InterstitialListener::OnVideoLoading() { Tagged("Inter OnVideoLoading"); }
-void GdtSDK::InterstitialListener::OnVideoStarted() { Tagged("Inter OnVideoStarted"); }
-void GdtSDK::InterstitialListener::OnVideoPaused() { Tagged("Inter OnVideoPaused"); }
-void GdtSDK::InterstitialListener::OnVideoCompleted() { Tagged("Inter OnVideoCompleted"); }
-void GdtSDK::InterstitialListener::OnVideoError() { Tagged("Inter OnVideoError"); }
-void GdtSDK::InterstitialListener::OnVideoDetailPageShown() { Tagged("Inter OnVideoDetailPageShown"); }
-void GdtSDK::InterstitialListener::OnVideoDetailPageClosed() { Tagged("Inter OnVideoDetailPageClosed"); }
+void GdtSDK::InterstitialListener::OnAdShown() {
+    Tagged("Inter OnAdShown");
+}
+void GdtSDK::InterstitialListener::OnAdExposured() {
+    Tagged("Inter OnAdExposured");
+}
+void GdtSDK::InterstitialListener::OnAdClicked() {
+    Tagged("Inter OnAdClicked");
+}
+void GdtSDK::InterstitialListener::OnAdLeaveApp() {
+    Tagged("Inter OnAdLeaveApp");
+}
+void GdtSDK::InterstitialListener::OnAdClosed() {
+    Tagged("Inter OnAdClosed");
+}
+void GdtSDK::InterstitialListener::OnAdRenderSuccess() {
+    Tagged("Inter OnAdRenderSuccess");
+}
+void GdtSDK::InterstitialListener::OnAdRenderFail() {
+    Tagged("Inter OnAdRenderFail");
+}
+void GdtSDK::InterstitialListener::OnVideoCached() {
+    Tagged("OnVideoCached");
+}
+void GdtSDK::InterstitialListener::OnVideoInit() {
+    Tagged("Inter OnVideoInit");
+}
+void GdtSDK::InterstitialListener::OnVideoLoading() {
+    Tagged("Inter OnVideoLoading");
+}
+void GdtSDK::InterstitialListener::OnVideoStarted() {
+    Tagged("Inter OnVideoStarted");
+}
+void GdtSDK::InterstitialListener::OnVideoPaused() {
+    Tagged("Inter OnVideoPaused");
+}
+void GdtSDK::InterstitialListener::OnVideoCompleted() {
+    Tagged("Inter OnVideoCompleted");
+}
+void GdtSDK::InterstitialListener::OnVideoError() {
+    Tagged("Inter OnVideoError");
+}
+void GdtSDK::InterstitialListener::OnVideoDetailPageShown() {
+    Tagged("Inter OnVideoDetailPageShown");
+}
+void GdtSDK::InterstitialListener::OnVideoDetailPageClosed() {
+    Tagged("Inter OnVideoDetailPageClosed");
+}
 
-JavaValue GdtSDK::InterstitialListener::Invoke(const std::string& method, const std::vector<JavaValue>& args) {
+JavaValue GdtSDK::InterstitialListener::Invoke(const std::string& method,
+                                               const std::vector<JavaValue>& args) {
     using L = InterstitialListener;
     static const Dispatch<L> table = {
-        SD_NOARG(L, OnAdLoaded),         SD_ERRARG(L, OnError),          SD_NOARG(L, OnAdShown),
-        SD_NOARG(L, OnAdExposured),      SD_NOARG(L, OnAdClicked),       SD_NOARG(L, OnAdLeaveApp),
-        SD_NOARG(L, OnAdClosed),         SD_NOARG(L, OnAdRenderSuccess), SD_NOARG(L, OnAdRenderFail),
-        SD_NOARG(L, OnVideoCached),      SD_NOARG(L, OnVideoInit),       SD_NOARG(L, OnVideoLoading),
-        SD_NOARG(L, OnVideoStarted),     SD_NOARG(L, OnVideoPaused),     SD_NOARG(L, OnVideoCompleted),
-        SD_NOARG(L, OnVideoError),       SD_NOARG(L, OnVideoDetailPageShown),
+        SD_NOARG(L, OnAdLoaded),
+        SD_ERRARG(L, OnError),
+        SD_NOARG(L, OnAdShown),
+        SD_NOARG(L, OnAdExposured),
+        SD_NOARG(L, OnAdClicked),
+        SD_NOARG(L, OnAdLeaveApp),
+        SD_NOARG(L, OnAdClosed),
+        SD_NOARG(L, OnAdRenderSuccess),
+        SD_NOARG(L, OnAdRenderFail),
+        SD_NOARG(L, OnVideoCached),
+        SD_NOARG(L, OnVideoInit),
+        SD_NOARG(L, OnVideoLoading),
+        SD_NOARG(L, OnVideoStarted),
+        SD_NOARG(L, OnVideoPaused),
+        SD_NOARG(L, OnVideoCompleted),
+        SD_NOARG(L, OnVideoError),
+        SD_NOARG(L, OnVideoDetailPageShown),
         SD_NOARG(L, OnVideoDetailPageClosed),
     };
     return Route(*this, table, method, args);
@@ -155,22 +225,39 @@ JavaValue GdtSDK::InterstitialListener::Invoke(const std::string& method, const 
 
 // --- banner listener ----------------------------------------------------------------------
 
-GdtSDK::BannerListener::BannerListener() : engine::JavaProxy(kBannerListener) {}
+GdtSDK::BannerListener::BannerListener()
+    : engine::JavaProxy(kBannerListener) {}
 
-void GdtSDK::BannerListener::OnAdLoaded() { Tagged("Banner OnAdLoaded"); }
-void GdtSDK::BannerListener::OnError(const JavaObject&) { Tagged("Banner OnError"); }
-void GdtSDK::BannerListener::OnAdExposured() { Tagged("Banner OnAdExposured"); }
-void GdtSDK::BannerListener::OnAdClicked() { Tagged("Banner OnAdClicked"); }
-void GdtSDK::BannerListener::OnAdLeaveApp() { Tagged("Banner OnAdLeaveApp"); }
-void GdtSDK::BannerListener::OnAdClosed() { Tagged("Banner OnAdClosed"); }
-void GdtSDK::BannerListener::OnDetailPageShown() { Tagged("Banner OnDetailPageShown"); }
-void GdtSDK::BannerListener::OnDetailPageClosed() { Tagged("Banner OnDetailPageClosed"); }
+void GdtSDK::BannerListener::OnAdLoaded() {
+    Tagged("Banner OnAdLoaded");
+}
+void GdtSDK::BannerListener::OnError(const JavaObject&) {
+    Tagged("Banner OnError");
+}
+void GdtSDK::BannerListener::OnAdExposured() {
+    Tagged("Banner OnAdExposured");
+}
+void GdtSDK::BannerListener::OnAdClicked() {
+    Tagged("Banner OnAdClicked");
+}
+void GdtSDK::BannerListener::OnAdLeaveApp() {
+    Tagged("Banner OnAdLeaveApp");
+}
+void GdtSDK::BannerListener::OnAdClosed() {
+    Tagged("Banner OnAdClosed");
+}
+void GdtSDK::BannerListener::OnDetailPageShown() {
+    Tagged("Banner OnDetailPageShown");
+}
+void GdtSDK::BannerListener::OnDetailPageClosed() {
+    Tagged("Banner OnDetailPageClosed");
+}
 
 JavaValue GdtSDK::BannerListener::Invoke(const std::string& method, const std::vector<JavaValue>& args) {
     using L = BannerListener;
     static const Dispatch<L> table = {
-        SD_NOARG(L, OnAdLoaded),   SD_ERRARG(L, OnError),    SD_NOARG(L, OnAdExposured),
-        SD_NOARG(L, OnAdClicked),  SD_NOARG(L, OnAdLeaveApp), SD_NOARG(L, OnAdClosed),
+        SD_NOARG(L, OnAdLoaded),        SD_ERRARG(L, OnError),           SD_NOARG(L, OnAdExposured),
+        SD_NOARG(L, OnAdClicked),       SD_NOARG(L, OnAdLeaveApp),       SD_NOARG(L, OnAdClosed),
         SD_NOARG(L, OnDetailPageShown), SD_NOARG(L, OnDetailPageClosed),
     };
     return Route(*this, table, method, args);
@@ -181,9 +268,13 @@ JavaValue GdtSDK::BannerListener::Invoke(const std::string& method, const std::v
 
 // --- the wrapper --------------------------------------------------------------------------
 
-void GdtSDK::Awake() { AdNetworks::Set(EADType::Gad, this); }
+void GdtSDK::Awake() {
+    AdNetworks::Set(EADType::Gad, this);
+}
 
-void GdtSDK::OnDestroy() { AdNetworks::Remove(EADType::Gad, this); }
+void GdtSDK::OnDestroy() {
+    AdNetworks::Remove(EADType::Gad, this);
+}
 
 void GdtSDK::Start() {
     InitID();
@@ -201,7 +292,9 @@ void GdtSDK::InitID() {
     videoInter = data->videoGadInterAds;
 }
 
-void GdtSDK::InitSDK() { engine::JavaClass(kNetworkClass).CallStatic("init", {appid}); }
+void GdtSDK::InitSDK() {
+    engine::JavaClass(kNetworkClass).CallStatic("init", {appid});
+}
 
 bool GdtSDK::IsInterAdReady() const {
     const bool ready = !interAd.IsNull() && isInterAdLoaded;
@@ -230,7 +323,9 @@ void GdtSDK::ShowInterAd() {
     engine::Log::Info("广告没有准备好，重新加载呢----------");
 }
 
-bool GdtSDK::IsRewardVideoReady() const { return !rewardVideoAd.IsNull() && isRewardVideoLoaded; }
+bool GdtSDK::IsRewardVideoReady() const {
+    return !rewardVideoAd.IsNull() && isRewardVideoLoaded;
+}
 
 void GdtSDK::LoadReardVideoAd(bool videoMuted) {
     const uint64_t serial = isRewardVideoLoaded.Begin(); // clears the flag, dropping a waiting video

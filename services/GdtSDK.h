@@ -31,7 +31,8 @@ public:
     static constexpr const char* kBannerClass = "com.qq.e.union.plugin.UnifiedBannerAd";
     static constexpr const char* kViewManagerClass = "com.qq.e.union.demo.UnionAdViewManager";
     static constexpr const char* kRewardVideoListener = "com.qq.e.union.plugin.RewardVideoAdListener";
-    static constexpr const char* kInterstitialListener = "com.qq.e.union.plugin.UnifiedInterstitialADListener";
+    static constexpr const char* kInterstitialListener =
+        "com.qq.e.union.plugin.UnifiedInterstitialADListener";
     static constexpr const char* kBannerListener = "com.qq.e.union.plugin.UnifiedBannerADListener";
     static constexpr int kBannerWidth = 375, kBannerHeight = 60;
 
@@ -70,7 +71,8 @@ public:
         void OnVideoCompleted();
         void OnAdClosed();
         void OnError(const engine::JavaObject& error);
-        engine::JavaValue Invoke(const std::string& method, const std::vector<engine::JavaValue>& args) override;
+        engine::JavaValue Invoke(const std::string& method,
+                                 const std::vector<engine::JavaValue>& args) override;
 
     private:
         uint64_t m_serial;
@@ -98,7 +100,8 @@ public:
         void OnVideoError();
         void OnVideoDetailPageShown();
         void OnVideoDetailPageClosed();
-        engine::JavaValue Invoke(const std::string& method, const std::vector<engine::JavaValue>& args) override;
+        engine::JavaValue Invoke(const std::string& method,
+                                 const std::vector<engine::JavaValue>& args) override;
 
     private:
         uint64_t m_serial;
@@ -115,7 +118,8 @@ public:
         void OnAdClosed();
         void OnDetailPageShown();
         void OnDetailPageClosed();
-        engine::JavaValue Invoke(const std::string& method, const std::vector<engine::JavaValue>& args) override;
+        engine::JavaValue Invoke(const std::string& method,
+                                 const std::vector<engine::JavaValue>& args) override;
     };
 
     std::string appid;

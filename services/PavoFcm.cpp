@@ -61,10 +61,11 @@ UIManager* LiveUIManager() {
 
 } // namespace
 
-PavoFcm::UnionFcmListenerProxy::UnionFcmListenerProxy() : engine::JavaProxy(kListenerInterface) {}
+PavoFcm::UnionFcmListenerProxy::UnionFcmListenerProxy()
+    : engine::JavaProxy(kListenerInterface) {}
 
 engine::JavaValue PavoFcm::UnionFcmListenerProxy::Invoke(const std::string& method,
-                                                        const std::vector<engine::JavaValue>& args) {
+                                                         const std::vector<engine::JavaValue>& args) {
     if (method == "onFcm" && args.size() == 2) {
         onFcm(engine::JavaValueAs<int>(args[0], "UnionFcmListener.onFcm"),
               engine::JavaValueAs<std::string>(args[1], "UnionFcmListener.onFcm"));
@@ -82,9 +83,15 @@ void PavoFcm::UnionFcmListenerProxy::onFcm(int code, const std::string& msg) {
         (void)user;
         break;
     }
-    case 1001: PostToast(kYouthModeOff); break;
-    case 1002: PostToast(kYouthModeOn); break;
-    case 1003: PostToast(kNoRecoveryContact); break;
+    case 1001:
+        PostToast(kYouthModeOff);
+        break;
+    case 1002:
+        PostToast(kYouthModeOn);
+        break;
+    case 1003:
+        PostToast(kNoRecoveryContact);
+        break;
     case 2005: {
         // The box belongs to the main thread; the proxy has no state, so any instance will do
         // when this one is not shared.
@@ -108,7 +115,8 @@ void PavoFcm::UnionFcmListenerProxy::DoExitGame() {
         ExitGame();
         return;
     }
-    box->ShowMessageOneBtn(Resolve(kCheckFailed), [] { ExitGame(); }, Resolve(kOk));
+    box->ShowMessageOneBtn(
+        Resolve(kCheckFailed), [] { ExitGame(); }, Resolve(kOk));
 }
 
 void PavoFcm::InitSDK(const std::string& gameId, const std::string& defaultPw, const std::string& mail,

@@ -25,7 +25,8 @@ public:
 
     /// What the SDK's listener interface calls; the Android side sees an implementation of
     /// "com.pavo.union.fcm.UnionFcmListener".
-    class UnionFcmListenerProxy : public engine::JavaProxy, public std::enable_shared_from_this<UnionFcmListenerProxy> {
+    class UnionFcmListenerProxy : public engine::JavaProxy,
+                                  public std::enable_shared_from_this<UnionFcmListenerProxy> {
     public:
         UnionFcmListenerProxy();
 
@@ -37,11 +38,13 @@ public:
         void DoExitGame();
 
         /// "onFcm"(int, String) from the Android side.
-        engine::JavaValue Invoke(const std::string& method, const std::vector<engine::JavaValue>& args) override;
+        engine::JavaValue Invoke(const std::string& method,
+                                 const std::vector<engine::JavaValue>& args) override;
     };
 
     /// Sets the SDK up with the game's parameters and a new listener (main thread).
-    void InitSDK(const std::string& gameId, const std::string& defaultPw, const std::string& mail, int orientation);
+    void InitSDK(const std::string& gameId, const std::string& defaultPw, const std::string& mail,
+                 int orientation);
     /// Releases the SDK when InitSDK ran.
     void OnDestroy() override;
 

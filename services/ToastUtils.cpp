@@ -12,8 +12,8 @@ void ToastUtils::showToast(const std::string& text) {
     context.RunOnUIThread(engine::JavaRunnable::Make([activity, text] {
         engine::JavaClass toastClass(engine::AndroidSim::kToastClass);
         engine::JavaValue shortLength = toastClass.GetStatic("LENGTH_SHORT");
-        engine::JavaObject toast =
-            engine::JavaObject::From(toastClass.CallStatic("makeText", {activity.Share(), text, shortLength}));
+        engine::JavaObject toast = engine::JavaObject::From(
+            toastClass.CallStatic("makeText", {activity.Share(), text, shortLength}));
         toast.Call("show");
     }));
 }

@@ -32,7 +32,7 @@ enum class EGameType {
     Stonedelver = 25,
 };
 
-SD_REFLECT_ENUM(EGameType, CrystalHarbor, SkyLanterns, PaperFox, IronOrchard, TideKeeper, MossWalker, StarFerry,
-                CloudBakery, RiverRunes, AmberTrail, LanternMaze, FrostForge, PetalDrift, CopperKite, MoonGarden,
-                EmberIsle, JadeRanger, GlassCastle, None, SaltRoad, ThunderOwl, VelvetHollow, BrassBeetle,
-                MistValley, PebbleKnight, Stonedelver)
+SD_REFLECT_ENUM(EGameType, CrystalHarbor, SkyLanterns, PaperFox, IronOrchard, TideKeeper, MossWalker,
+                StarFerry, CloudBakery, RiverRunes, AmberTrail, LanternMaze, FrostForge, PetalDrift,
+                CopperKite, MoonGarden, EmberIsle, JadeRanger, GlassCastle, None, SaltRoad, ThunderOwl,
+                VelvetHollow, BrassBeetle, MistValley, PebbleKnight, Stonedelver)

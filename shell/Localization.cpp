@@ -23,11 +23,32 @@ constexpr size_t kMaxLineBytes = 16 << 10;
 // White space as Unicode has it, in UTF-8: ASCII, NEL, no-break, ogham, the U+2000 block,
 // line/paragraph separators, narrow no-break, math space, ideographic space (full width) and
 // the zero-width no-break space that editors leave as a byte-order mark.
-constexpr std::string_view kSpaces[] = {
-    " ", "\t", "\r", "\n", "\v", "\f", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80",
-    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
-    "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
-    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80", "\xEF\xBB\xBF"};
+constexpr std::string_view kSpaces[] = {" ",
+                                        "\t",
+                                        "\r",
+                                        "\n",
+                                        "\v",
+                                        "\f",
+                                        "\xC2\x85",
+                                        "\xC2\xA0",
+                                        "\xE1\x9A\x80",
+                                        "\xE2\x80\x80",
+                                        "\xE2\x80\x81",
+                                        "\xE2\x80\x82",
+                                        "\xE2\x80\x83",
+                                        "\xE2\x80\x84",
+                                        "\xE2\x80\x85",
+                                        "\xE2\x80\x86",
+                                        "\xE2\x80\x87",
+                                        "\xE2\x80\x88",
+                                        "\xE2\x80\x89",
+                                        "\xE2\x80\x8A",
+                                        "\xE2\x80\xA8",
+                                        "\xE2\x80\xA9",
+                                        "\xE2\x80\xAF",
+                                        "\xE2\x81\x9F",
+                                        "\xE3\x80\x80",
+                                        "\xEF\xBB\xBF"};
 
 std::string_view Trim(std::string_view s) {
     for (bool again = true; again;) {
@@ -175,7 +196,8 @@ void Localization::LoadTable(const engine::TextAsset& file) {
         size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         std::string key(Trim(line.substr(0, eq)));
-        auto [it, added] = curLanguageDic.insert_or_assign(key, UnescapeLineBreaks(Trim(line.substr(eq + 1))));
+        auto [it, added] =
+            curLanguageDic.insert_or_assign(key, UnescapeLineBreaks(Trim(line.substr(eq + 1))));
         if (!added)
             engine::Log::Warning(
                 fmt::format("language file \"{}\" line {}: key \"{}\" appears again; the later text wins",
@@ -183,11 +205,11 @@ void Localization::LoadTable(const engine::TextAsset& file) {
     }
     // An empty, truncated or binary file would otherwise blank every text without a word.
     if (curLanguageDic.empty())
-        engine::Log::Error(fmt::format("language file \"{}\" holds no key=value line: every text stays empty",
-                                       file.path()));
+        engine::Log::Error(
+            fmt::format("language file \"{}\" holds no key=value line: every text stays empty", file.path()));
     else if (!ValidUtf8(text))
-        engine::Log::Error(fmt::format("language file \"{}\" is not valid UTF-8: some texts will show wrongly",
-                                       file.path()));
+        engine::Log::Error(fmt::format(
+            "language file \"{}\" is not valid UTF-8: some texts will show wrongly", file.path()));
 }
 
 std::string Localization::GetString(const std::string& key) const {

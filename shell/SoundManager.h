@@ -72,7 +72,7 @@ public:
     static void Reflect(engine::TypeBuilder<SoundManager>& t);
 
 private:
-    std::vector<bool> m_pitchVaried;          // per effect channel: its pitch was drawn
+    std::vector<bool> m_pitchVaried;               // per effect channel: its pitch was drawn
     std::map<std::string, int> m_startedThisFrame; // varied plays per sound in m_countedFrame
     uint64_t m_countedFrame = 0;
     uint32_t m_pitchRandom = 0x2545F491u;

@@ -8,7 +8,9 @@
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 
-class ButtonDown : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class ButtonDown : public engine::Behaviour,
+                   public engine::IPointerDownHandler,
+                   public engine::IPointerUpHandler {
 public:
     engine::VoidEvent onButtonDown;
     bool isButtonDown = false; // true from a press until the end of that frame

@@ -23,8 +23,9 @@ void MessageBoxUI::ShowMessageOneBtn(const std::string& content, BtnEventCallBac
     if (!_okText.empty()) SetLabel(okText.Get(), _okText);
 }
 
-void MessageBoxUI::ShowMessageTwoBtn(const std::string& content, const std::string& ok, const std::string& cancel,
-                                     BtnEventCallBack _okCallBack, BtnEventCallBack _cancelCallBack) {
+void MessageBoxUI::ShowMessageTwoBtn(const std::string& content, const std::string& ok,
+                                     const std::string& cancel, BtnEventCallBack _okCallBack,
+                                     BtnEventCallBack _cancelCallBack) {
     OKCallBack = std::move(_okCallBack);
     CancelCallBack = std::move(_cancelCallBack);
     SetLabel(contentText.Get(), content);

@@ -27,7 +27,8 @@ private:
 
 public:
     /// The message with the OK button only; an empty `_okText` keeps the template's label.
-    void ShowMessageOneBtn(const std::string& content, BtnEventCallBack callBack, const std::string& _okText = {});
+    void ShowMessageOneBtn(const std::string& content, BtnEventCallBack callBack,
+                           const std::string& _okText = {});
     /// The message with both buttons; an empty button text keeps the template's label.
     void ShowMessageTwoBtn(const std::string& content, const std::string& ok, const std::string& cancel,
                            BtnEventCallBack _okCallBack, BtnEventCallBack _cancelCallBack);

@@ -9,7 +9,8 @@
 #include "shell/Localization.h"
 
 void OreHint::Start() {
-    m_done = engine::Prefs::KindOf(kSeenKey) == engine::PrefKind::Int && engine::Prefs::GetInt(kSeenKey, 0) == 1;
+    m_done =
+        engine::Prefs::KindOf(kSeenKey) == engine::PrefKind::Int && engine::Prefs::GetInt(kSeenKey, 0) == 1;
     SetShown(false);
 }
 

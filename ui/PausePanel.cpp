@@ -46,7 +46,8 @@ void PausePanel::BtnEvent() {
 void PausePanel::Show() {
     BasePanelUI::Show();
     SoundManager::Instance()->PlayMusic(SoundName(SoundType::BGM1), true, 0.5f);
-    if (engine::Text* title = pauseTitle.Get()) title->text = Localization::Instance()->GetString("pauseTitle");
+    if (engine::Text* title = pauseTitle.Get())
+        title->text = Localization::Instance()->GetString("pauseTitle");
     UpdateSoundImage();
 }
 

@@ -115,7 +115,8 @@ void PlayPanel::HideActionBtn() {
 void PlayPanel::ShowFoodIcon(const ItemData* itemData) {
     if (!itemData) return;
     if (engine::GameObject* box = foodCDRoot.Get()) box->SetActive(true);
-    if (engine::Image* icon = curFoodIcon.Get()) icon->sprite = GameManager::Instance()->GetItemIcon(*itemData);
+    if (engine::Image* icon = curFoodIcon.Get())
+        icon->sprite = GameManager::Instance()->GetItemIcon(*itemData);
 }
 
 void PlayPanel::HideFoodEffectIcon() {

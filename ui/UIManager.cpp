@@ -75,8 +75,10 @@ engine::Ref<BasePanelUI> UIManager::GetPanel(const std::string& prefabName) {
 
 void UIManager::AddPanel(const std::string& prefabName, BasePanelUI* panel) {
     // Registering the same panel again must not destroy it.
-    if (auto it = panelDic.find(prefabName); it != panelDic.end() && it->second.Get() == panel && panel) return;
-    while (panelDic.contains(prefabName)) RemovePanel(prefabName);
+    if (auto it = panelDic.find(prefabName); it != panelDic.end() && it->second.Get() == panel && panel)
+        return;
+    while (panelDic.contains(prefabName))
+        RemovePanel(prefabName);
     panelDic[prefabName] = panel;
 }
 
@@ -166,7 +168,8 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
     t.Field("rootCanvas", &UIManager::rootCanvas);
     t.State("panelDic", &UIManager::panelDic);
     t.State("adsDataArray", &UIManager::adsDataArray);
-    t.Op("GetPanel", static_cast<engine::Ref<BasePanelUI> (UIManager::*)(const std::string&)>(&UIManager::GetPanel));
+    t.Op("GetPanel",
+         static_cast<engine::Ref<BasePanelUI> (UIManager::*)(const std::string&)>(&UIManager::GetPanel));
     t.Op("RemovePanel", &UIManager::RemovePanel);
     t.Op("HideAllPanelWithout", &UIManager::HideAllPanelWithout);
 }

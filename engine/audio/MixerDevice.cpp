@@ -51,8 +51,8 @@ struct MixerDevice::Slot {
     bool used = false;
     uint32_t serial = 0;
     std::shared_ptr<Pcm> pcm;
-    Mix_Chunk chunk{};      // a view into pcm; never freed by the mixer
-    bool loopAfter = false; // started mid-clip: the whole clip loops once this part ends
+    Mix_Chunk chunk{};          // a view into pcm; never freed by the mixer
+    bool loopAfter = false;     // started mid-clip: the whole clip loops once this part ends
     std::atomic<float> gain{1}; // above 1: applied by GainEffect on the audio thread
 };
 

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-template <int Max>
-class BoundedFloat {
+template <int Max> class BoundedFloat {
 public:
     constexpr BoundedFloat() = default;
     BoundedFloat(float v)

@@ -11,7 +11,19 @@
 namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
-enum class SystemLanguage { Unknown, Chinese, ChineseSimplified, ChineseTraditional, English, Japanese, Korean, French, German, Spanish, Russian };
+enum class SystemLanguage {
+    Unknown,
+    Chinese,
+    ChineseSimplified,
+    ChineseTraditional,
+    English,
+    Japanese,
+    Korean,
+    French,
+    German,
+    Spanish,
+    Russian
+};
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 /// Device language from a locale or name ("zh_CN.UTF-8", "English", "ChineseSimplified").
@@ -23,8 +35,8 @@ struct ApplicationState {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     SystemLanguage systemLanguage = SystemLanguage::English;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-    std::filesystem::path dataPath;      // settings store, external storage, screenshots
-    std::filesystem::path resourcePath;  // resources/
+    std::filesystem::path dataPath;     // settings store, external storage, screenshots
+    std::filesystem::path resourcePath; // resources/
     bool quitRequested = false;
     /// The build's channel name on platforms other than Android (`--channel`); empty: the
     /// build's settings decide.
@@ -40,7 +52,7 @@ struct ScreenState {
     int width = 1334;
     int height = 750;
     float dpi = 160;
-    int sleepTimeout = -2;  // SleepTimeout::SystemSetting
+    int sleepTimeout = -2; // SleepTimeout::SystemSetting
     bool fullScreen = false;
 };
 
@@ -79,8 +91,8 @@ public:
     static ScreenState& state();
 };
 
-}  // namespace engine
+} // namespace engine
 
 // Device languages are stored and read by enumerator name ("systemLanguage", curLanguage).
-SD_REFLECT_ENUM(engine::SystemLanguage, Unknown, Chinese, ChineseSimplified, ChineseTraditional, English, Japanese,
-                Korean, French, German, Spanish, Russian)
+SD_REFLECT_ENUM(engine::SystemLanguage, Unknown, Chinese, ChineseSimplified, ChineseTraditional, English,
+                Japanese, Korean, French, German, Spanish, Russian)

@@ -20,4 +20,4 @@ private:
     std::string m_path;
 };
 
-}  // namespace engine
+} // namespace engine

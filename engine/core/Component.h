@@ -39,8 +39,7 @@ public:
     /// The object's name (components have no name of their own).
     const std::string& name() const;
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
     /// Behaviours answer their enabled flag; other components are always enabled.
     virtual bool IsEnabledComponent() const { return true; }
 
@@ -57,8 +56,7 @@ public:
     /// scene is torn down.
     virtual void OnApplicationQuit() {}
 
-    template <class Self>
-    static void Reflect(TypeBuilder<Self>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Getter("gameObject", &Component::GameObjectRef);
         t.Getter("transform", &Component::TransformRef);
     }
@@ -77,7 +75,7 @@ private:
     friend class Engine;
     GameObject* m_gameObject = nullptr;
     bool m_awoken = false;
-    bool m_enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool m_enableCalled = false; // OnEnable ran and OnDisable has not yet
 };
 
 class Behaviour : public Component {
@@ -107,8 +105,7 @@ public:
     void StopCoroutine(RoutineHandle h);
     void StopAllCoroutines();
 
-    template <class Self>
-    static void Reflect(TypeBuilder<Self>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         Component::Reflect(t);
         t.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
     }
@@ -118,7 +115,7 @@ private:
     bool m_enabled = true;
     bool m_started = false;
     bool m_startQueued = false;
-    int m_updateIndex = -1;  // slot in the engine's update list
+    int m_updateIndex = -1; // slot in the engine's update list
 };
 
-}  // namespace engine
+} // namespace engine

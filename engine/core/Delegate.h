@@ -11,22 +11,21 @@
 
 namespace engine {
 
-template <class Sig>
-class Delegate;
+template <class Sig> class Delegate;
 
-template <class R, class... A>
-class Delegate<R(A...)> {
+template <class R, class... A> class Delegate<R(A...)> {
 public:
     Delegate() = default;
     template <class C>
-    Delegate(C* object, R (C::*method)(A...)) : m_fn([object, method](A... a) { return (object->*method)(a...); }) {
+    Delegate(C* object, R (C::*method)(A...))
+        : m_fn([object, method](A... a) { return (object->*method)(a...); }) {
         m_key.object = object;
         static_assert(sizeof(method) <= sizeof(m_key.method));
         std::memcpy(m_key.method.data(), &method, sizeof(method));
     }
     template <class F>
-        requires(std::is_invocable_r_v<R, F&, A...> && !std::is_same_v<std::decay_t<F>, Delegate>)
-    Delegate(F f) : m_fn(std::move(f)) {  // NOLINT: implicit from lambdas on purpose
+    requires(std::is_invocable_r_v<R, F&, A...> && !std::is_same_v<std::decay_t<F>, Delegate>) Delegate(F f)
+        : m_fn(std::move(f)) { // NOLINT: implicit from lambdas on purpose
         static std::atomic<uint64_t> next{1};
         m_key.token = next++;
     }
@@ -47,23 +46,22 @@ private:
 };
 
 /// An ordered list of delegates called in turn; removal takes the last equal entry.
-template <class Sig>
-class MulticastDelegate;
+template <class Sig> class MulticastDelegate;
 
-template <class... A>
-class MulticastDelegate<void(A...)> {
+template <class... A> class MulticastDelegate<void(A...)> {
 public:
     using Entry = Delegate<void(A...)>;
     MulticastDelegate() = default;
-    MulticastDelegate(Entry d) {  // NOLINT
+    MulticastDelegate(Entry d) { // NOLINT
         if (d) m_list.push_back(std::move(d));
     }
     template <class C>
-    MulticastDelegate(C* object, void (C::*method)(A...)) : MulticastDelegate(Entry(object, method)) {}
+    MulticastDelegate(C* object, void (C::*method)(A...))
+        : MulticastDelegate(Entry(object, method)) {}
     template <class F>
-        requires(std::is_invocable_v<F&, A...> && !std::is_same_v<std::decay_t<F>, MulticastDelegate> &&
-                 !std::is_same_v<std::decay_t<F>, Entry>)
-    MulticastDelegate(F f) : MulticastDelegate(Entry(std::move(f))) {}  // NOLINT
+    requires(std::is_invocable_v<F&, A...> && !std::is_same_v<std::decay_t<F>, MulticastDelegate> &&
+             !std::is_same_v<std::decay_t<F>, Entry>) MulticastDelegate(F f)
+        : MulticastDelegate(Entry(std::move(f))) {} // NOLINT
 
     MulticastDelegate& operator+=(const MulticastDelegate& o) {
         m_list.insert(m_list.end(), o.m_list.begin(), o.m_list.end());
@@ -83,7 +81,8 @@ public:
     /// Calls every entry; entries added or removed meanwhile take effect next time.
     void operator()(A... a) const {
         auto snapshot = m_list;
-        for (auto& d : snapshot) d(a...);
+        for (auto& d : snapshot)
+            d(a...);
     }
     bool empty() const { return m_list.empty(); }
     size_t size() const { return m_list.size(); }
@@ -93,4 +92,4 @@ private:
     std::vector<Entry> m_list;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -29,19 +29,21 @@ double SteadySeconds() {
 
 void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (Transform* c : go->transform()->children()) CollectTree(c->gameObject(), out);
+    for (Transform* c : go->transform()->children())
+        CollectTree(c->gameObject(), out);
 }
-}  // namespace
+} // namespace
 
-Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
+Engine::Engine(EngineConfig config)
+    : m_config(std::move(config)) {
     m_previous = g_current;
     g_current = this;
     MainThread::Adopt();
     if (m_config.resourceDir.empty()) m_config.resourceDir = STONEDELVER_RESOURCE_DIR;
     m_app.platform = m_config.platform;
     m_app.systemLanguage = m_config.language;
-    m_app.reachability =
-        m_config.offline ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork;
+    m_app.reachability = m_config.offline ? NetworkReachability::NotReachable
+                                          : NetworkReachability::ReachableViaLocalAreaNetwork;
     m_app.dataPath = m_config.dataDir;
     m_app.resourcePath = m_config.resourceDir;
     m_screen.width = m_config.screenWidth;
@@ -52,7 +54,8 @@ Engine::Engine(EngineConfig config) : m_config(std::move(config)) {
     m_realStart = SteadySeconds();
     m_scenes = std::make_unique<SceneManager>(*this);
     m_resources = std::make_unique<ResourceCache>(*this, m_config.resourceDir);
-    if (!m_config.dataDir.empty()) m_settings = std::make_unique<SettingsStore>(m_config.dataDir / "settings.db");
+    if (!m_config.dataDir.empty())
+        m_settings = std::make_unique<SettingsStore>(m_config.dataDir / "settings.db");
     Prefs::Use(m_settings.get());
 }
 
@@ -73,7 +76,8 @@ Engine::~Engine() {
     m_shuttingDown = true;
     // Scene objects get their OnDisable/OnDestroy; templates never ran, so they just go.
     for (Scene* s : m_scenes->loadedScenes())
-        while (!s->m_roots.empty()) DestroyNow(s->m_roots.back()->gameObject(), true);
+        while (!s->m_roots.empty())
+            DestroyNow(s->m_roots.back()->gameObject(), true);
     while (!m_objects.empty()) {
         GameObject* go = m_objects.back().get();
         DestroyNow(go->transform()->root()->gameObject(), false);
@@ -93,15 +97,18 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
-void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { m_systems.push_back(std::move(system)); }
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    m_systems.push_back(std::move(system));
+}
 
 // ---------------------------------------------------------------------------------------
 // Frame
 
-template <class F>
-void Engine::ForEachBehaviour(F&& f) {
+template <class F> void Engine::ForEachBehaviour(F&& f) {
     // Behaviours enabled during the pass join the list at its end and wait for their Start.
     const size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {
@@ -120,27 +127,33 @@ void Engine::Step(float unscaledDt) {
     m_scheduler.SetClock(m_time.time, m_time.frameCount);
 
     MainThread::Drain();
-    for (auto& s : m_systems) s->BeginFrame();
+    for (auto& s : m_systems)
+        s->BeginFrame();
     RunStarts();
     RunFixedSteps();
     ForEachBehaviour([](Behaviour* b) { b->Update(); });
     m_scheduler.RunDueInvokes();
     m_scheduler.ResumeFrameWaits();
-    for (auto& s : m_systems) s->Update();
+    for (auto& s : m_systems)
+        s->Update();
     ForEachBehaviour([](Behaviour* b) { b->LateUpdate(); });
-    for (auto& s : m_systems) s->Render();
+    for (auto& s : m_systems)
+        s->Render();
     m_scheduler.ResumeEndOfFrameWaits();
     ProcessDestroyQueue();
     m_scenes->ProcessPending();
-    for (auto& s : m_systems) s->EndFrame();
+    for (auto& s : m_systems)
+        s->EndFrame();
     m_input.BeginFrame();
 
     std::erase(m_behaviours, nullptr);
-    for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_updateIndex = int(i);
+    for (size_t i = 0; i < m_behaviours.size(); ++i)
+        m_behaviours[i]->m_updateIndex = int(i);
 }
 
 void Engine::StepFrames(int n, float dt) {
-    for (int i = 0; i < n && !m_app.quitRequested; ++i) Step(dt);
+    for (int i = 0; i < n && !m_app.quitRequested; ++i)
+        Step(dt);
 }
 
 void Engine::RunStarts() {
@@ -169,7 +182,8 @@ void Engine::RunFixedSteps() {
         m_time.deltaTime = dt;
         m_time.fixedTime += dt;
         ForEachBehaviour([](Behaviour* b) { b->FixedUpdate(); });
-        for (auto& s : m_systems) s->FixedStep(dt);
+        for (auto& s : m_systems)
+            s->FixedStep(dt);
         m_time.inFixedStep = false;
     }
     m_time.deltaTime = frameDelta;
@@ -200,7 +214,7 @@ void Engine::Unregister(GameObject* go) {
         std::swap(m_objects[i], m_objects.back());
         m_objects[i]->m_engineIndex = i;
     }
-    m_objects.pop_back();  // deletes the object and its components
+    m_objects.pop_back(); // deletes the object and its components
 }
 
 void Engine::OnComponentAdded(Component* c) {
@@ -214,7 +228,8 @@ void Engine::CallAwakeAndEnable(Component* c) {
         c->Awake();
     }
     // Awake may have deactivated the object or destroyed the component.
-    if (!go->activeInHierarchy() || c->IsDestroying() || c->m_enableCalled || !c->IsEnabledComponent()) return;
+    if (!go->activeInHierarchy() || c->IsDestroying() || c->m_enableCalled || !c->IsEnabledComponent())
+        return;
     c->m_enableCalled = true;
     if (auto* b = dynamic_cast<Behaviour*>(c)) EnableBehaviour(b);
     c->OnEnable();
@@ -257,7 +272,8 @@ void Engine::ActivateTree(GameObject* root) {
         if (!g->m_activeSelf || g->m_activeInHierarchy) return;
         g->m_activeInHierarchy = true;
         list.push_back(g);
-        for (Transform* c : g->transform()->children()) self(self, c->gameObject());
+        for (Transform* c : g->transform()->children())
+            self(self, c->gameObject());
     };
     collect(collect, root);
     for (GameObject* g : list)
@@ -271,7 +287,8 @@ void Engine::DeactivateTree(GameObject* root) {
         if (!g->m_activeInHierarchy) return;
         g->m_activeInHierarchy = false;
         list.push_back(g);
-        for (Transform* c : g->transform()->children()) self(self, c->gameObject());
+        for (Transform* c : g->transform()->children())
+            self(self, c->gameObject());
     };
     collect(collect, root);
     for (GameObject* g : list)
@@ -334,7 +351,8 @@ std::vector<GameObject*> Engine::SceneObjects() const {
     std::vector<GameObject*> out;
     out.reserve(m_objects.size());
     for (Scene* s : m_scenes->loadedScenes())
-        for (Transform* r : s->roots()) CollectTree(r->gameObject(), out);
+        for (Transform* r : s->roots())
+            CollectTree(r->gameObject(), out);
     return out;
 }
 
@@ -344,7 +362,8 @@ std::vector<GameObject*> Engine::SceneObjects() const {
 void Engine::Destroy(Object* o, float delay) {
     if (!o) return;
     if (dynamic_cast<Transform*>(o)) {
-        Log::Engine(LogLevel::Error, "object", "a transform cannot be destroyed on its own; destroy its object");
+        Log::Engine(LogLevel::Error, "object",
+                    "a transform cannot be destroyed on its own; destroy its object");
         return;
     }
     if (delay > 0) {
@@ -357,7 +376,8 @@ void Engine::Destroy(Object* o, float delay) {
         CollectTree(go, tree);
         for (GameObject* g : tree) {
             g->m_destroying = true;
-            for (auto& c : g->m_components) c->m_destroying = true;
+            for (auto& c : g->m_components)
+                c->m_destroying = true;
         }
     }
     m_destroyQueue.push_back({o->id(), -1});
@@ -398,12 +418,13 @@ void Engine::ProcessDestroyQueue() {
 void Engine::DestroyNow(GameObject* go, bool callbacks) {
     ObjectId rootId = go->id();
     if (callbacks && go->m_activeInHierarchy) DeactivateTree(go);
-    if (!ObjectTable::Find(rootId)) return;  // an OnDisable destroyed it already
+    if (!ObjectTable::Find(rootId)) return; // an OnDisable destroyed it already
     std::vector<GameObject*> tree;
     CollectTree(go, tree);
     for (GameObject* g : tree) {
         g->m_destroying = true;
-        for (auto& c : g->m_components) c->m_destroying = true;
+        for (auto& c : g->m_components)
+            c->m_destroying = true;
     }
     if (callbacks)
         for (GameObject* g : tree)
@@ -414,14 +435,16 @@ void Engine::DestroyNow(GameObject* go, bool callbacks) {
             m_scheduler.StopAll(c->id());
             m_scheduler.CancelInvoke(c->id(), {});
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) DisableBehaviour(b);
-            for (auto& s : m_systems) s->OnComponentDestroyed(c.get());
+            for (auto& s : m_systems)
+                s->OnComponentDestroyed(c.get());
         }
     Transform* t = go->transform();
     if (t->parent())
         t->parent()->DetachChild(t);
     else if (go->scene())
         std::erase(go->scene()->m_roots, t);
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) Unregister(*it);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it)
+        Unregister(*it);
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -439,10 +462,11 @@ void Engine::DestroyComponentNow(Component* c) {
     m_scheduler.StopAll(id);
     m_scheduler.CancelInvoke(id, {});
     if (auto* b = dynamic_cast<Behaviour*>(c)) DisableBehaviour(b);
-    for (auto& s : m_systems) s->OnComponentDestroyed(c);
+    for (auto& s : m_systems)
+        s->OnComponentDestroyed(c);
     auto& comps = go->m_components;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
     if (it != comps.end()) comps.erase(it);
 }
 
-}  // namespace engine
+} // namespace engine

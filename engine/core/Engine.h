@@ -45,9 +45,9 @@ public:
 };
 
 struct EngineConfig {
-    std::filesystem::path resourceDir;  // resources/ (default: the source tree's)
-    std::filesystem::path dataDir;      // empty: no settings store is opened
-    uint64_t seed = 0;                  // 0: seeded from the clock
+    std::filesystem::path resourceDir; // resources/ (default: the source tree's)
+    std::filesystem::path dataDir;     // empty: no settings store is opened
+    uint64_t seed = 0;                 // 0: seeded from the clock
     int screenWidth = 1334;
     int screenHeight = 750;
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
@@ -84,7 +84,8 @@ public:
     void DestroyImmediate(Object* o);
     /// Clones an object tree (a template or a live object); references inside the tree
     /// point into the copy. The copy goes under `parent` (or to the active scene's roots).
-    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
     /// Moves the object's root into the scene that survives scene loads.
     void DontDestroyOnLoad(GameObject* go);
     size_t objectCount() const { return m_objects.size(); }
@@ -102,16 +103,14 @@ public:
     const EngineConfig& config() const { return m_config; }
 
     void AddSystem(std::unique_ptr<EngineSystem> system);
-    template <class T>
-    T* GetSystem() const {
+    template <class T> T* GetSystem() const {
         for (auto& s : m_systems)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
 
     /// Every live component of type T in loaded scenes, active ones first, in scene order.
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     /// Objects of loaded scenes in scene order (roots, then depth first); templates excluded.
     std::vector<GameObject*> SceneObjects() const;
 
@@ -140,8 +139,7 @@ private:
     void CallAwakeAndEnable(Component* c);
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
-    template <class F>
-    void ForEachBehaviour(F&& f);
+    template <class F> void ForEachBehaviour(F&& f);
 
     EngineConfig m_config;
     Engine* m_previous = nullptr;
@@ -156,7 +154,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<Behaviour*> m_behaviours;  // update order; null where destroyed
+    std::vector<Behaviour*> m_behaviours; // update order; null where destroyed
     std::vector<ObjectId> m_startQueue;
     struct PendingDestroy {
         ObjectId id;
@@ -169,8 +167,7 @@ private:
     bool m_shutDown = false;
 };
 
-template <class T>
-std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> active, inactive;
     for (GameObject* go : SceneObjects())
         for (auto& c : go->components())
@@ -185,13 +182,18 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
 }
 
 /// Static conveniences in the style game code expects.
-inline void Destroy(Object* o, float delay = 0) { Engine::Current().Destroy(o, delay); }
-inline void DontDestroyOnLoad(GameObject* go) { Engine::Current().DontDestroyOnLoad(go); }
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+inline void Destroy(Object* o, float delay = 0) {
+    Engine::Current().Destroy(o, delay);
+}
+inline void DontDestroyOnLoad(GameObject* go) {
+    Engine::Current().DontDestroyOnLoad(go);
+}
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 /// Clones the component's object and returns the matching component of the copy.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent = nullptr,
+                                                        bool worldPositionStays = false) {
     if (!original || !original->gameObject()) return nullptr;
     const GameObject* src = original->gameObject();
     GameObject* copy = Instantiate(src, parent, worldPositionStays);
@@ -202,4 +204,4 @@ T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositio
     return nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

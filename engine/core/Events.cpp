@@ -6,7 +6,9 @@
 namespace engine {
 namespace detail {
 
-Value EventArg(Transform* t) { return t ? Value(t->id()) : Value(); }
+Value EventArg(Transform* t) {
+    return t ? Value(t->id()) : Value();
+}
 
 void CallPersistent(const PersistentCall& call, std::span<const Value> eventArgs) {
     Object* o = call.target.Get();
@@ -18,10 +20,12 @@ void CallPersistent(const PersistentCall& call, std::span<const Value> eventArgs
     }
     // Fixed arguments win; otherwise the event's own, when the operation takes them.
     std::span<const Value> args = call.args;
-    if (call.args.empty()) args = op->params.size() == eventArgs.size() ? eventArgs : std::span<const Value>{};
+    if (call.args.empty())
+        args = op->params.size() == eventArgs.size() ? eventArgs : std::span<const Value>{};
     ReadContext ctx;
     op->call(o->type()->fromObject(o), args, ctx);
-    for (auto& e : ctx.errors) Log::EngineF(LogLevel::Error, "event", "{}.{}: {}", o->type()->fullName, call.op, e);
+    for (auto& e : ctx.errors)
+        Log::EngineF(LogLevel::Error, "event", "{}.{}: {}", o->type()->fullName, call.op, e);
 }
 
 Value EventWrite(const std::vector<PersistentCall>& calls, WriteContext& c) {
@@ -73,8 +77,8 @@ bool EventRead(std::vector<PersistentCall>& calls, const Value& v, ReadContext& 
         if (Object* o = call.target.Get()) {
             const OpInfo* info = o->type() ? o->type()->FindOp(call.op, call.args.size()) : nullptr;
             if (!info) {
-                c.Error((o->type() ? o->type()->fullName : std::string("the target")) + " has no operation \"" +
-                        call.op + "\"");
+                c.Error((o->type() ? o->type()->fullName : std::string("the target")) +
+                        " has no operation \"" + call.op + "\"");
                 ok = false;
                 continue;
             }
@@ -91,8 +95,9 @@ bool EventRead(std::vector<PersistentCall>& calls, const Value& v, ReadContext& 
 }
 
 void EventRemap(std::vector<PersistentCall>& calls, const Remapper& r) {
-    for (auto& c : calls) c.target = Ref<Object>::FromId(r.Map(c.target.id()));
+    for (auto& c : calls)
+        c.target = Ref<Object>::FromId(r.Map(c.target.id()));
 }
 
-}  // namespace detail
-}  // namespace engine
+} // namespace detail
+} // namespace engine

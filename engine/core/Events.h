@@ -25,7 +25,7 @@ class Transform;
 struct PersistentCall {
     Ref<Object> target;
     std::string op;
-    std::vector<Value> args;  // fixed arguments; empty: the event's own arguments are passed
+    std::vector<Value> args; // fixed arguments; empty: the event's own arguments are passed
 };
 
 namespace detail {
@@ -35,19 +35,25 @@ Value EventWrite(const std::vector<PersistentCall>& calls, WriteContext& c);
 bool EventRead(std::vector<PersistentCall>& calls, const Value& v, ReadContext& c);
 void EventRemap(std::vector<PersistentCall>& calls, const Remapper& r);
 
-inline Value EventArg(bool v) { return Value(v); }
-inline Value EventArg(int v) { return Value(v); }
-inline Value EventArg(float v) { return Value(v); }
+inline Value EventArg(bool v) {
+    return Value(v);
+}
+inline Value EventArg(int v) {
+    return Value(v);
+}
+inline Value EventArg(float v) {
+    return Value(v);
+}
 Value EventArg(Transform* t);
-}  // namespace detail
+} // namespace detail
 
-template <class... A>
-class SerializableEvent {
+template <class... A> class SerializableEvent {
 public:
     using ListenerId = uint64_t;
 
     SerializableEvent() = default;
-    SerializableEvent(const SerializableEvent& o) : m_calls(o.m_calls) {}
+    SerializableEvent(const SerializableEvent& o)
+        : m_calls(o.m_calls) {}
     SerializableEvent& operator=(const SerializableEvent& o) {
         m_calls = o.m_calls;
         return *this;
@@ -75,10 +81,12 @@ public:
         if (!m_calls.empty()) {
             const Value values[sizeof...(A) + 1] = {detail::EventArg(args)..., Value()};
             auto calls = m_calls;
-            for (auto& c : calls) detail::CallPersistent(c, std::span<const Value>(values, sizeof...(A)));
+            for (auto& c : calls)
+                detail::CallPersistent(c, std::span<const Value>(values, sizeof...(A)));
         }
         auto listeners = m_listeners;
-        for (auto& l : listeners) l.fn(args...);
+        for (auto& l : listeners)
+            l.fn(args...);
     }
 
     static const TypeDesc& Desc() {
@@ -90,7 +98,9 @@ public:
                        [](void* p, const Value& v, ReadContext& c) {
                            return detail::EventRead(static_cast<SerializableEvent*>(p)->m_calls, v, c);
                        },
-                       [](void* p, const Remapper& r) { detail::EventRemap(static_cast<SerializableEvent*>(p)->m_calls, r); }};
+                       [](void* p, const Remapper& r) {
+                           detail::EventRemap(static_cast<SerializableEvent*>(p)->m_calls, r);
+                       }};
             return x;
         }();
         return d;
@@ -113,4 +123,4 @@ class IntEvent : public SerializableEvent<int> {};
 class TransformEvent : public SerializableEvent<Transform*> {};
 class TransformTransformEvent : public SerializableEvent<Transform*, Transform*> {};
 
-}  // namespace engine
+} // namespace engine

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name, bool rect) : m_name(std::move(name)) {
+GameObject::GameObject(std::string name, bool rect)
+    : m_name(std::move(name)) {
     if (rect) {
         auto* t = new RectTransform();
         TypeOf<RectTransform>().Adopt(t);
@@ -22,7 +23,8 @@ GameObject::GameObject(std::string name, bool rect) : m_name(std::move(name)) {
 
 GameObject::~GameObject() {
     // Components go in reverse order so that the transform, which others may use, goes last.
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 void GameObject::Reflect(TypeBuilder<GameObject>& t) {
@@ -88,7 +90,8 @@ void GameObject::OnParentChanged(bool wasActive) {
 
 void GameObject::SetSceneRecursive(Scene* s) {
     m_scene = s;
-    for (Transform* c : m_transform->children()) c->gameObject()->SetSceneRecursive(s);
+    for (Transform* c : m_transform->children())
+        c->gameObject()->SetSceneRecursive(s);
 }
 
 void GameObject::AttachComponent(Component* c) {
@@ -99,7 +102,8 @@ void GameObject::AttachComponent(Component* c) {
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
     if (!type.createComponent) {
-        Log::EngineF(LogLevel::Error, "object", "cannot add a component of type {} to \"{}\"", type.fullName, Path());
+        Log::EngineF(LogLevel::Error, "object", "cannot add a component of type {} to \"{}\"", type.fullName,
+                     Path());
         return nullptr;
     }
     if (type.cppType == typeid(Transform) || type.cppType == typeid(RectTransform)) {
@@ -120,7 +124,8 @@ Component* GameObject::GetComponent(const TypeInfo& type) const {
 
 std::string GameObject::Path() const {
     std::string path;
-    for (const Transform* t = m_transform; t; t = t->parent()) path = "/" + t->gameObject()->name() + path;
+    for (const Transform* t = m_transform; t; t = t->parent())
+        path = "/" + t->gameObject()->name() + path;
     return path;
 }
 
@@ -128,15 +133,21 @@ std::string GameObject::Path() const {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return m_gameObject ? m_gameObject->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
     return m_gameObject ? m_gameObject->name() : none;
 }
 
-Ref<GameObject> Component::GameObjectRef() const { return Ref<GameObject>(m_gameObject); }
-Ref<Transform> Component::TransformRef() const { return Ref<Transform>(transform()); }
+Ref<GameObject> Component::GameObjectRef() const {
+    return Ref<GameObject>(m_gameObject);
+}
+Ref<Transform> Component::TransformRef() const {
+    return Ref<Transform>(transform());
+}
 
 void Behaviour::SetEnabled(bool on) {
     if (m_enabled == on) return;
@@ -148,7 +159,9 @@ bool Behaviour::isActiveAndEnabled() const {
     return m_enabled && isAwake() && gameObject() && gameObject()->activeInHierarchy();
 }
 
-void Behaviour::Invoke(std::string_view op, float seconds) { InvokeRepeating(op, seconds, 0); }
+void Behaviour::Invoke(std::string_view op, float seconds) {
+    InvokeRepeating(op, seconds, 0);
+}
 
 void Behaviour::InvokeRepeating(std::string_view op, float seconds, float repeatRate) {
     const OpInfo* info = type() ? type()->FindOp(op, 0) : nullptr;
@@ -160,11 +173,15 @@ void Behaviour::InvokeRepeating(std::string_view op, float seconds, float repeat
     Engine::Current().scheduler().Invoke(id(), info, seconds, repeatRate);
 }
 
-void Behaviour::CancelInvoke() { Engine::Current().scheduler().CancelInvoke(id(), {}); }
+void Behaviour::CancelInvoke() {
+    Engine::Current().scheduler().CancelInvoke(id(), {});
+}
 void Behaviour::CancelInvoke(std::string_view op) {
     if (!op.empty()) Engine::Current().scheduler().CancelInvoke(id(), op);
 }
-bool Behaviour::IsInvoking() const { return Engine::Current().scheduler().IsInvoking(id(), {}); }
+bool Behaviour::IsInvoking() const {
+    return Engine::Current().scheduler().IsInvoking(id(), {});
+}
 bool Behaviour::IsInvoking(std::string_view op) const {
     return !op.empty() && Engine::Current().scheduler().IsInvoking(id(), op);
 }
@@ -178,7 +195,11 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return Engine::Current().scheduler().Start(std::move(routine), id());
 }
 
-void Behaviour::StopCoroutine(RoutineHandle h) { Engine::Current().scheduler().Stop(h); }
-void Behaviour::StopAllCoroutines() { Engine::Current().scheduler().StopAll(id()); }
+void Behaviour::StopCoroutine(RoutineHandle h) {
+    Engine::Current().scheduler().Stop(h);
+}
+void Behaviour::StopAllCoroutines() {
+    Engine::Current().scheduler().StopAll(id());
+}
 
-}  // namespace engine
+} // namespace engine

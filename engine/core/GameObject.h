@@ -44,8 +44,7 @@ public:
     Scene* scene() const { return m_scene; }
     bool isTemplate() const { return m_scene == nullptr; }
 
-    template <class T>
-    T* AddComponent() {
+    template <class T> T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
         auto* c = new T();
         TypeOf<T>().Adopt(c);
@@ -55,26 +54,21 @@ public:
     /// Adds a component of a registered type; nullptr when the type cannot be created.
     Component* AddComponent(const TypeInfo& type);
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
     Component* GetComponent(const TypeInfo& type) const;
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
@@ -108,13 +102,11 @@ private:
 
 // ---------------------------------------------------------------------------------------
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return m_gameObject ? m_gameObject->GetComponent<T>() : nullptr;
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !m_activeInHierarchy && !isTemplate()) return nullptr;
     if (auto* c = GetComponent<T>()) return c;
     for (Transform* child : m_transform->children())
@@ -122,21 +114,21 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !m_activeInHierarchy && !isTemplate()) return out;
-    for (auto* c : GetComponents<T>()) out.push_back(c);
+    for (auto* c : GetComponents<T>())
+        out.push_back(c);
     for (Transform* child : m_transform->children())
-        for (auto* c : child->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(c);
+        for (auto* c : child->gameObject()->GetComponentsInChildren<T>(includeInactive))
+            out.push_back(c);
     return out;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (Transform* t = m_transform; t; t = t->parent())
         if (auto* c = t->gameObject()->GetComponent<T>()) return c;
     return nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

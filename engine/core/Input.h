@@ -13,10 +13,67 @@ namespace engine {
 
 enum class KeyCode : int {
     None = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Escape, Space, Return, Backspace, Tab, LeftShift, RightShift, LeftControl, RightControl,
-    LeftArrow, RightArrow, UpArrow, DownArrow, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -28,13 +85,13 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
-    Vector2 position;  // screen pixels, origin bottom-left
+    Vector2 position; // screen pixels, origin bottom-left
     TouchPhase phase = TouchPhase::Began;
 };
 
 struct InputState {
     std::bitset<size_t(KeyCode::Count)> held, down, up;
-    Vector2 mousePosition;  // screen pixels, origin bottom-left
+    Vector2 mousePosition; // screen pixels, origin bottom-left
     std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
     std::vector<Touch> touches;
     // Gamepad, mapped to the game's actions by the backend.
@@ -61,4 +118,4 @@ public:
     static InputState& state();
 };
 
-}  // namespace engine
+} // namespace engine

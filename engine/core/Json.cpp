@@ -8,49 +8,65 @@
 namespace engine {
 namespace {
 
-template <class J>
-Value FromNlohmann(const J& j) {
+template <class J> Value FromNlohmann(const J& j) {
     switch (j.type()) {
-    case nlohmann::json::value_t::null: return Value();
-    case nlohmann::json::value_t::boolean: return Value(j.template get<bool>());
-    case nlohmann::json::value_t::number_integer: return Value(j.template get<int64_t>());
-    case nlohmann::json::value_t::number_unsigned: return Value(int64_t(j.template get<uint64_t>()));
-    case nlohmann::json::value_t::number_float: return Value(j.template get<double>());
-    case nlohmann::json::value_t::string: return Value(j.template get<std::string>());
+    case nlohmann::json::value_t::null:
+        return Value();
+    case nlohmann::json::value_t::boolean:
+        return Value(j.template get<bool>());
+    case nlohmann::json::value_t::number_integer:
+        return Value(j.template get<int64_t>());
+    case nlohmann::json::value_t::number_unsigned:
+        return Value(int64_t(j.template get<uint64_t>()));
+    case nlohmann::json::value_t::number_float:
+        return Value(j.template get<double>());
+    case nlohmann::json::value_t::string:
+        return Value(j.template get<std::string>());
     case nlohmann::json::value_t::array: {
         Value::Array a;
         a.reserve(j.size());
-        for (auto& e : j) a.push_back(FromNlohmann(e));
+        for (auto& e : j)
+            a.push_back(FromNlohmann(e));
         return Value(std::move(a));
     }
     case nlohmann::json::value_t::object: {
         Value::Object o;
         o.reserve(j.size());
-        for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), FromNlohmann(it.value()));
+        for (auto it = j.begin(); it != j.end(); ++it)
+            o.emplace_back(it.key(), FromNlohmann(it.value()));
         return Value(std::move(o));
     }
-    default: return Value();
+    default:
+        return Value();
     }
 }
 
 nlohmann::ordered_json ToNlohmann(const Value& v) {
     switch (v.kind()) {
-    case Value::Kind::Null: return nullptr;
-    case Value::Kind::Bool: return v.AsBool();
-    case Value::Kind::Int: return v.AsInt();
-    case Value::Kind::Float: return v.AsDouble();
-    case Value::Kind::String: return v.AsString();
+    case Value::Kind::Null:
+        return nullptr;
+    case Value::Kind::Bool:
+        return v.AsBool();
+    case Value::Kind::Int:
+        return v.AsInt();
+    case Value::Kind::Float:
+        return v.AsDouble();
+    case Value::Kind::String:
+        return v.AsString();
     case Value::Kind::Array: {
         auto a = nlohmann::ordered_json::array();
-        for (auto& e : v.AsArray()) a.push_back(ToNlohmann(e));
+        for (auto& e : v.AsArray())
+            a.push_back(ToNlohmann(e));
         return a;
     }
     case Value::Kind::Object: {
         auto o = nlohmann::ordered_json::object();
-        for (auto& [k, e] : v.AsObject()) o[k] = ToNlohmann(e);
+        for (auto& [k, e] : v.AsObject())
+            o[k] = ToNlohmann(e);
         return o;
     }
-    case Value::Kind::Ref: return nlohmann::ordered_json{{"ref", v.AsRef().serial}};
+    case Value::Kind::Ref:
+        return nlohmann::ordered_json{{"ref", v.AsRef().serial}};
     }
     return nullptr;
 }
@@ -68,7 +84,8 @@ bool WithinDepth(std::string_view text, JsonError* error) {
             for (++i; i < text.size() && text[i] != '"'; ++i)
                 if (text[i] == '\\') ++i;
         } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            while (i < text.size() && text[i] != '\n') ++i;
+            while (i < text.size() && text[i] != '\n')
+                ++i;
             --i;
         } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
             for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i)
@@ -76,7 +93,9 @@ bool WithinDepth(std::string_view text, JsonError* error) {
             ++i;
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxJsonDepth) {
-                if (error) error->message = fmt::format("nested deeper than {} levels at line {}", kMaxJsonDepth, line);
+                if (error)
+                    error->message =
+                        fmt::format("nested deeper than {} levels at line {}", kMaxJsonDepth, line);
                 return false;
             }
         } else if (c == ']' || c == '}') {
@@ -86,7 +105,7 @@ bool WithinDepth(std::string_view text, JsonError* error) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<Value> ParseJson(std::string_view text, JsonError* error) {
     if (!WithinDepth(text, error)) return std::nullopt;
@@ -110,4 +129,4 @@ std::string ToJson(const Value& v, int indent) {
     return ToNlohmann(v).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 struct JsonError {
-    std::string message;  // parser message with line/column where known
+    std::string message; // parser message with line/column where known
 };
 
 /// Deepest nesting of arrays and objects a text may have; deeper texts are refused.
@@ -20,4 +20,4 @@ std::optional<Value> ParseJson(std::string_view text, JsonError* error = nullptr
 /// Pretty (indent >= 0) or compact (indent < 0) JSON text.
 std::string ToJson(const Value& v, int indent = -1);
 
-}  // namespace engine
+} // namespace engine

@@ -23,18 +23,27 @@ std::atomic<bool> g_console{true};
 
 const char* LevelName(LogLevel l) {
     switch (l) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
 
-}  // namespace
+} // namespace
 
-void Log::SetEnabled(bool on) { g_enabled = on; }
-bool Log::Enabled() { return g_enabled; }
-void Log::SetConsole(bool on) { g_console = on; }
+void Log::SetEnabled(bool on) {
+    g_enabled = on;
+}
+bool Log::Enabled() {
+    return g_enabled;
+}
+void Log::SetConsole(bool on) {
+    g_console = on;
+}
 
 int Log::AddSink(Sink sink) {
     auto& s = State();
@@ -63,7 +72,8 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view text, boo
         else
             fmt::print(stderr, "{} {}: {}\n", LevelName(level), line.tag, line.text);
     }
-    for (auto& [id, sink] : s.sinks) sink(line);
+    for (auto& [id, sink] : s.sinks)
+        sink(line);
 }
 
 LogCapture::LogCapture() {
@@ -73,7 +83,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(m_sink); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(m_sink);
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
     std::lock_guard lock(m_mutex);
@@ -90,11 +102,13 @@ size_t LogCapture::Count(std::string_view needle) const {
     return n;
 }
 
-bool LogCapture::Contains(std::string_view needle) const { return Count(needle) > 0; }
+bool LogCapture::Contains(std::string_view needle) const {
+    return Count(needle) > 0;
+}
 
 void LogCapture::Clear() {
     std::lock_guard lock(m_mutex);
     m_lines.clear();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -16,7 +16,7 @@ enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
-    std::string tag;  // empty for plain lines; the subsystem for engine diagnostics
+    std::string tag; // empty for plain lines; the subsystem for engine diagnostics
     std::string text;
 };
 
@@ -27,8 +27,12 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, {}, text, false); }
     /// Tagged game line: "tag: text".
     static void Info(std::string_view tag, std::string_view text) { Write(LogLevel::Info, tag, text, false); }
-    static void Warning(std::string_view tag, std::string_view text) { Write(LogLevel::Warning, tag, text, false); }
-    static void Error(std::string_view tag, std::string_view text) { Write(LogLevel::Error, tag, text, false); }
+    static void Warning(std::string_view tag, std::string_view text) {
+        Write(LogLevel::Warning, tag, text, false);
+    }
+    static void Error(std::string_view tag, std::string_view text) {
+        Write(LogLevel::Error, tag, text, false);
+    }
 
     /// Engine diagnostic "[subsystem] text", written whatever the switch says.
     static void Engine(LogLevel level, std::string_view subsystem, std::string_view text) {
@@ -73,4 +77,4 @@ private:
     int m_sink = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -12,7 +12,7 @@ namespace {
 std::mutex g_mutex;
 std::vector<std::function<void()>> g_tasks;
 std::atomic<std::thread::id> g_mainThread{};
-}  // namespace
+} // namespace
 
 void MainThread::Post(std::function<void()> task) {
     std::lock_guard lock(g_mutex);
@@ -40,8 +40,12 @@ void MainThread::Clear() {
     g_tasks.clear();
 }
 
-void MainThread::Adopt() { g_mainThread = std::this_thread::get_id(); }
+void MainThread::Adopt() {
+    g_mainThread = std::this_thread::get_id();
+}
 
-bool MainThread::IsMainThread() { return g_mainThread.load() == std::this_thread::get_id(); }
+bool MainThread::IsMainThread() {
+    return g_mainThread.load() == std::this_thread::get_id();
+}
 
-}  // namespace engine
+} // namespace engine

@@ -19,4 +19,4 @@ public:
     static bool IsMainThread();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -8,7 +8,9 @@ namespace engine {
 struct Vector2 {
     float x = 0, y = 0;
     constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vector2(float x_, float y_)
+        : x(x_)
+        , y(y_) {}
     constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vector2 operator-() const { return {-x, -y}; }
@@ -26,8 +28,14 @@ struct Vector2 {
 struct Vector3 {
     float x = 0, y = 0, z = 0;
     constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
-    constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: implicit like the 2D engines do
+    constexpr Vector3(float x_, float y_, float z_ = 0)
+        : x(x_)
+        , y(y_)
+        , z(z_) {}
+    constexpr Vector3(Vector2 v)
+        : x(v.x)
+        , y(v.y)
+        , z(0) {} // NOLINT: implicit like the 2D engines do
     constexpr explicit operator Vector2() const { return {x, y}; }
     constexpr Vector2 xy() const { return {x, y}; }
     constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
@@ -48,7 +56,11 @@ struct Vector3 {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color(float r_, float g_, float b_, float a_ = 1)
+        : r(r_)
+        , g(g_)
+        , b(b_)
+        , a(a_) {}
     constexpr bool operator==(const Color&) const = default;
     constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
     static constexpr Color White() { return {1, 1, 1, 1}; }
@@ -66,7 +78,9 @@ struct Rect {
     constexpr Vector2 max() const { return {x + width, y + height}; }
     constexpr Vector2 size() const { return {width, height}; }
     constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 
@@ -76,7 +90,7 @@ constexpr float Rad2Deg = 57.29577951308232f;
 inline bool Approximately(float a, float b) {
     return std::fabs(a - b) <= std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-5f);
 }
-}  // namespace math
+} // namespace math
 
 /// A 2D affine map (rotation about z, scale, translation) with z carried along;
 /// enough for a side-view game where depth only orders drawing.
@@ -91,10 +105,12 @@ struct Affine2D {
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y, t.z};
     }
     Affine2D operator*(const Affine2D& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+        return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d, b * o.c + d * o.d,
                 a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty, o.tz + tz};
     }
-    Vector3 TransformPoint(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
+    Vector3 TransformPoint(Vector3 p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz};
+    }
     Vector3 TransformVector(Vector3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, v.z}; }
     float Determinant() const { return a * d - b * c; }
     /// Inverse; a degenerate map (zero scale) inverts to identity rather than to infinities.
@@ -106,4 +122,4 @@ struct Affine2D {
     }
 };
 
-}  // namespace engine
+} // namespace engine

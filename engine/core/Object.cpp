@@ -7,10 +7,10 @@ std::vector<uint32_t>& FreeSlots() {
     static std::vector<uint32_t> f;
     return f;
 }
-}  // namespace
+} // namespace
 
 std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty
+    static std::vector<Slot> slots(1); // slot 0 stays empty
     return slots;
 }
 
@@ -40,12 +40,16 @@ void ObjectTable::Remove(ObjectId id) {
 
 size_t ObjectTable::LiveCount() {
     size_t n = 0;
-    for (auto& s : Slots()) n += s.object != nullptr;
+    for (auto& s : Slots())
+        n += s.object != nullptr;
     return n;
 }
 
-Object::Object() : m_id(ObjectTable::Add(this)) {}
+Object::Object()
+    : m_id(ObjectTable::Add(this)) {}
 
-Object::~Object() { ObjectTable::Remove(m_id); }
+Object::~Object() {
+    ObjectTable::Remove(m_id);
+}
 
-}  // namespace engine
+} // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 
 struct ObjectId {
     uint32_t index = 0;
-    uint32_t serial = 0;  // 0 = no object; serials are never reused within a process
+    uint32_t serial = 0; // 0 = no object; serials are never reused within a process
     constexpr bool IsSet() const { return serial != 0; }
     constexpr bool operator==(const ObjectId&) const = default;
 };
@@ -69,15 +69,15 @@ private:
 };
 
 /// A handle to an object of type T (T derives from Object). Copyable, cheap, never dangles.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : m_id(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}  // NOLINT: implicit on purpose
+    Ref(T* p)
+        : m_id(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {} // NOLINT: implicit on purpose
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& o) : m_id(o.id()) {}  // NOLINT
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& o)
+        : m_id(o.id()) {} // NOLINT
 
     /// The reference was given an object (it may since have been destroyed).
     bool IsSet() const { return m_id.IsSet(); }
@@ -109,4 +109,4 @@ private:
     ObjectId m_id;
 };
 
-}  // namespace engine
+} // namespace engine

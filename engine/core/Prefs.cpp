@@ -15,7 +15,7 @@ SettingsStore& Current() {
     return g_store ? *g_store : *inMemory;
 }
 
-}  // namespace
+} // namespace
 
 void Prefs::Use(SettingsStore* store) {
     g_store = store;
@@ -69,4 +69,4 @@ bool Prefs::Batch::Commit() {
     return m_ok;
 }
 
-}  // namespace engine
+} // namespace engine

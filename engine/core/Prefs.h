@@ -62,4 +62,4 @@ public:
     };
 };
 
-}  // namespace engine
+} // namespace engine

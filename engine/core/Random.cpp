@@ -8,7 +8,7 @@ namespace {
 // standard library's distributions.
 uint64_t g_state = 0x853c49e6748fea9bULL;
 const uint64_t kInc = 0xda3e39cb94b95bdbULL;
-}  // namespace
+} // namespace
 
 void Random::InitState(uint64_t seed) {
     g_state = 0;
@@ -31,12 +31,15 @@ int Random::Range(int min, int max) {
     // Rejection keeps every value equally likely.
     uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
     uint64_t r;
-    do r = Next();
+    do
+        r = Next();
     while (r >= limit);
     return int(int64_t(min) + int64_t(r % span));
 }
 
-float Random::value() { return float(double(Next()) / 4294967295.0); }
+float Random::value() {
+    return float(double(Next()) / 4294967295.0);
+}
 
 float Random::Range(float min, float max) {
     float v = min + (max - min) * value();
@@ -51,4 +54,4 @@ Vector2 Random::insideUnitCircle() {
     return {r * std::cos(angle), r * std::sin(angle)};
 }
 
-}  // namespace engine
+} // namespace engine

@@ -21,4 +21,4 @@ private:
     static uint32_t Next();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -45,7 +45,9 @@ void ReadContext::Error(std::string message) {
     errors.push_back(where.empty() ? std::move(message) : where + ": " + message);
 }
 
-Value WriteContext::RefToValue(ObjectId id) { return id.IsSet() ? Value(id) : Value(); }
+Value WriteContext::RefToValue(ObjectId id) {
+    return id.IsSet() ? Value(id) : Value();
+}
 
 // ---------------------------------------------------------------------------------------
 // Registry
@@ -59,7 +61,7 @@ Registry& Reg() {
     static Registry r;
     return r;
 }
-}  // namespace
+} // namespace
 
 TypeInfo* TypeRegistry::Find(std::type_index t) {
     auto& r = Reg();
@@ -74,7 +76,7 @@ const TypeInfo* TypeRegistry::FindByName(std::string_view name) {
     const TypeInfo* found = nullptr;
     for (auto* t : r.ordered)
         if (t->shortName == name) {
-            if (found) return nullptr;  // ambiguous: the caller must say the full name
+            if (found) return nullptr; // ambiguous: the caller must say the full name
             found = t;
         }
     return found;
@@ -100,7 +102,8 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
 
 std::string DemangledTypeName(const std::type_info& t) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status),
+                                             std::free);
     std::string name = status == 0 && d ? d.get() : t.name();
     // "VomoEvent::EventManager" -> "VomoEvent.EventManager"; template arguments keep theirs.
     std::string out;
@@ -141,7 +144,9 @@ const OpInfo* TypeInfo::FindOp(std::string_view name, size_t argCount) const {
     return first;
 }
 
-std::string AssetPathOf(const Asset& a) { return a.path(); }
+std::string AssetPathOf(const Asset& a) {
+    return a.path();
+}
 
 void Asset::SetPath(std::string path) {
     m_path = std::move(path);
@@ -158,7 +163,7 @@ namespace {
 std::string Got(const Value& v) {
     return std::string(Value::KindName(v.kind())) + (v.IsRef() ? "" : " " + v.Dump());
 }
-}  // namespace
+} // namespace
 
 bool ReadBool(bool& out, const Value& v, ReadContext& c) {
     if (!v.IsBool()) {
@@ -244,7 +249,8 @@ bool ReadFloats(float* out, size_t minN, size_t maxN, const Value& v, ReadContex
 Value WriteFloats(const float* p, size_t n) {
     Value::Array a;
     a.reserve(n);
-    for (size_t i = 0; i < n; ++i) a.emplace_back(double(p[i]));
+    for (size_t i = 0; i < n; ++i)
+        a.emplace_back(double(p[i]));
     return Value(std::move(a));
 }
 
@@ -336,7 +342,7 @@ ObjectId ReadRefId(const Value& v, ReadContext& c, const TypeInfo& want, bool& o
     ok = true;
     if (v.IsNull()) return {};
     if (v.IsRef() && !v.AsRef().IsSet()) return {};
-    if (v.IsRef() && !ObjectTable::Find(v.AsRef())) return v.AsRef();  // set but gone: keep it so
+    if (v.IsRef() && !ObjectTable::Find(v.AsRef())) return v.AsRef(); // set but gone: keep it so
     Object* o = c.ResolveRef(v, want);
     if (!o) {
         ok = false;
@@ -345,5 +351,5 @@ ObjectId ReadRefId(const Value& v, ReadContext& c, const TypeInfo& want, bool& o
     return o->id();
 }
 
-}  // namespace detail
-}  // namespace engine
+} // namespace detail
+} // namespace engine

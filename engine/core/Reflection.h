@@ -16,13 +16,13 @@
 #include <array>
 #include <functional>
 #include <limits>
-#include <tuple>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -40,8 +40,7 @@ class Asset;
 class Component;
 class GameObject;
 struct TypeDesc;
-template <class T>
-class TypeBuilder;
+template <class T> class TypeBuilder;
 
 /// Resource path an asset was loaded from (defined with the assets).
 std::string AssetPathOf(const Asset& a);
@@ -67,7 +66,10 @@ public:
 
     struct Scope {
         ReadContext& c;
-        Scope(ReadContext& ctx, std::string segment) : c(ctx) { c.m_path.push_back(std::move(segment)); }
+        Scope(ReadContext& ctx, std::string segment)
+            : c(ctx) {
+            c.m_path.push_back(std::move(segment));
+        }
         ~Scope() { c.m_path.pop_back(); }
     };
 
@@ -89,7 +91,7 @@ public:
 /// Maps handles of an original subtree to those of its copy.
 class Remapper {
 public:
-    std::unordered_map<uint32_t, ObjectId> map;  // original serial -> copy
+    std::unordered_map<uint32_t, ObjectId> map; // original serial -> copy
     ObjectId Map(ObjectId id) const {
         auto it = map.find(id.serial);
         return it == map.end() ? id : it->second;
@@ -101,32 +103,47 @@ public:
 
 /// Describes one C++ value type: how to read, write, remap and walk into it.
 struct TypeDesc {
-    enum class Kind { Bool, Int, Float, String, Enum, Vector, Color, Record, List, Map, Ref, Asset, Event, Custom };
+    enum class Kind {
+        Bool,
+        Int,
+        Float,
+        String,
+        Enum,
+        Vector,
+        Color,
+        Record,
+        List,
+        Map,
+        Ref,
+        Asset,
+        Event,
+        Custom
+    };
     Kind kind;
     const char* name;
     Value (*write)(const void* p, WriteContext& c);
     bool (*read)(void* p, const Value& v, ReadContext& c);
-    void (*remap)(void* p, const Remapper& r) = nullptr;  // nullptr: holds no references
-    void (*copy)(void* dst, const void* src) = nullptr;   // plain assignment, set for every type
+    void (*remap)(void* p, const Remapper& r) = nullptr; // nullptr: holds no references
+    void (*copy)(void* dst, const void* src) = nullptr;  // plain assignment, set for every type
     // Lists and maps
     const TypeDesc* (*element)() = nullptr;
     size_t (*size)(const void* p) = nullptr;
-    void* (*at)(void* p, size_t i) = nullptr;              // nullptr when out of range
-    void* (*atKey)(void* p, std::string_view key) = nullptr;  // maps only
+    void* (*at)(void* p, size_t i) = nullptr;                // nullptr when out of range
+    void* (*atKey)(void* p, std::string_view key) = nullptr; // maps only
     // Records and references
     const TypeInfo& (*record)() = nullptr;
 };
 
 enum FieldFlags : uint32_t {
-    kSerialized = 1,  // read from data files, copied by clones
-    kState = 2,       // working field: driver only
+    kSerialized = 1, // read from data files, copied by clones
+    kState = 2,      // working field: driver only
 };
 
 struct FieldInfo {
     std::string name;
     const TypeDesc* type = nullptr;
     uint32_t flags = kSerialized;
-    std::function<void*(void*)> address;  // plain fields
+    std::function<void*(void*)> address; // plain fields
     // Properties (no address): a getter and a setter that may run side effects.
     std::function<Value(const void*, WriteContext&)> getter;
     std::function<bool(void*, const Value&, ReadContext&)> setter;
@@ -143,7 +160,7 @@ struct FieldInfo {
 struct OpInfo {
     std::string name;
     std::vector<const TypeDesc*> params;
-    const TypeDesc* result = nullptr;  // nullptr: returns nothing
+    const TypeDesc* result = nullptr; // nullptr: returns nothing
     /// Converts `args` (errors go to `c`) and calls; nullopt when the arguments do not fit.
     std::function<std::optional<Value>(void* self, std::span<const Value> args, ReadContext& c)> call;
 };
@@ -154,17 +171,17 @@ public:
     enum class Kind { Record, Component, Asset, Object };
 
     Kind kind = Kind::Record;
-    std::string fullName;   // namespaces joined with '.', e.g. "VomoEvent.EventManager"
-    std::string shortName;  // last part, e.g. "EventManager"
+    std::string fullName;  // namespaces joined with '.', e.g. "VomoEvent.EventManager"
+    std::string shortName; // last part, e.g. "EventManager"
     std::type_index cppType = typeid(void);
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
-    bool (*isInstance)(const Object*) = nullptr;  // Object kinds: dynamic type test
-    void* (*fromObject)(Object*) = nullptr;       // Object* -> T* as void*
+    bool (*isInstance)(const Object*) = nullptr; // Object kinds: dynamic type test
+    void* (*fromObject)(Object*) = nullptr;      // Object* -> T* as void*
     Component* (*createComponent)() = nullptr;
     std::shared_ptr<Asset> (*createAsset)() = nullptr;
-    void* (*fromAsset)(Asset*) = nullptr;         // Asset* -> T* as void*
+    void* (*fromAsset)(Asset*) = nullptr; // Asset* -> T* as void*
 
     const FieldInfo* FindField(std::string_view name) const;
     const OpInfo* FindOp(std::string_view name) const;
@@ -190,77 +207,66 @@ public:
 /// Full name of a C++ type with namespaces joined by '.', from the compiler's type name.
 std::string DemangledTypeName(const std::type_info& t);
 
-template <class T>
-const TypeInfo& TypeOf();
+template <class T> const TypeInfo& TypeOf();
 
 // ---------------------------------------------------------------------------------------
 // Enumerations by name
 
-template <class E>
-struct EnumEntry {
+template <class E> struct EnumEntry {
     E value;
     std::string_view name;
 };
 
 /// Specialise with `SD_REFLECT_ENUM(Type, A, B, C)` at global scope.
-template <class E>
-struct EnumTraits;
+template <class E> struct EnumTraits;
 
 template <class E>
-concept ReflectedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::entries; };
+concept ReflectedEnum = std::is_enum_v<E> && requires {
+    EnumTraits<E>::entries;
+};
 
-template <ReflectedEnum E>
-std::string_view EnumName(E v) {
+template <ReflectedEnum E> std::string_view EnumName(E v) {
     for (auto& e : EnumTraits<E>::entries)
         if (e.value == v) return e.name;
     return {};
 }
 
-template <ReflectedEnum E>
-std::optional<E> EnumFromName(std::string_view n) {
+template <ReflectedEnum E> std::optional<E> EnumFromName(std::string_view n) {
     for (auto& e : EnumTraits<E>::entries)
         if (e.name == n) return e.value;
     return std::nullopt;
 }
 
 #define SD_REFLECT_ENUM_ENTRY(E, x) ::engine::EnumEntry<E>{E::x, #x},
-#define SD_REFLECT_ENUM(E, ...)                                                  \
-    template <>                                                                  \
-    struct engine::EnumTraits<E> {                                               \
-        static constexpr ::engine::EnumEntry<E> entries[] = {                    \
-            SD_PP_FOR_EACH(SD_REFLECT_ENUM_ENTRY, E, __VA_ARGS__)};              \
+#define SD_REFLECT_ENUM(E, ...)                                                                              \
+    template <> struct engine::EnumTraits<E> {                                                               \
+        static constexpr ::engine::EnumEntry<E> entries[] = {                                                \
+            SD_PP_FOR_EACH(SD_REFLECT_ENUM_ENTRY, E, __VA_ARGS__)};                                          \
     };
 
 // ---------------------------------------------------------------------------------------
 // Codecs: how each C++ type maps to a TypeDesc
 
 template <class T>
-concept HasReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept HasReflect = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 template <class T>
 concept HasCustomDesc = requires {
     { T::Desc() } -> std::same_as<const TypeDesc&>;
 };
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsMap : std::false_type {};
-template <class K, class V, class C, class A>
-struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsMap : std::false_type {};
+template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
-template <class T>
-const TypeDesc& DescOf();
+template <class T> const TypeDesc& DescOf();
 
 namespace detail {
 
@@ -279,32 +285,34 @@ void RemapRecord(void* p, const TypeInfo& t, const Remapper& r);
 ObjectId ReadRefId(const Value& v, ReadContext& c, const TypeInfo& want, bool& ok);
 bool CheckArray(const Value& v, ReadContext& c);
 
-template <class T>
-const char* NameOf() {
+template <class T> const char* NameOf() {
     static const std::string n = DemangledTypeName(typeid(T));
     return n.c_str();
 }
 
-template <class T>
-TypeDesc MakeDesc() {
+template <class T> TypeDesc MakeDesc() {
     using K = TypeDesc::Kind;
     if constexpr (HasCustomDesc<T>) {
         return T::Desc();
     } else if constexpr (std::is_same_v<T, bool>) {
-        return {K::Bool, "bool", [](const void* p, WriteContext&) { return Value(*static_cast<const bool*>(p)); },
-                [](void* p, const Value& v, ReadContext& c) { return ReadBool(*static_cast<bool*>(p), v, c); }};
+        return {
+            K::Bool, "bool", [](const void* p, WriteContext&) { return Value(*static_cast<const bool*>(p)); },
+            [](void* p, const Value& v, ReadContext& c) { return ReadBool(*static_cast<bool*>(p), v, c); }};
     } else if constexpr (std::is_integral_v<T>) {
-        return {K::Int, "int", [](const void* p, WriteContext&) { return Value(int64_t(*static_cast<const T*>(p))); },
+        return {K::Int, "int",
+                [](const void* p, WriteContext&) { return Value(int64_t(*static_cast<const T*>(p))); },
                 [](void* p, const Value& v, ReadContext& c) {
                     int64_t x;
                     if (!ReadInt64(x, v, c, int64_t(std::numeric_limits<T>::min()),
-                                   std::is_same_v<T, uint64_t> ? INT64_MAX : int64_t(std::numeric_limits<T>::max())))
+                                   std::is_same_v<T, uint64_t> ? INT64_MAX
+                                                               : int64_t(std::numeric_limits<T>::max())))
                         return false;
                     *static_cast<T*>(p) = T(x);
                     return true;
                 }};
     } else if constexpr (std::is_floating_point_v<T>) {
-        return {K::Float, "float", [](const void* p, WriteContext&) { return Value(double(*static_cast<const T*>(p))); },
+        return {K::Float, "float",
+                [](const void* p, WriteContext&) { return Value(double(*static_cast<const T*>(p))); },
                 [](void* p, const Value& v, ReadContext& c) {
                     double x;
                     if (!ReadDouble(x, v, c)) return false;
@@ -312,8 +320,11 @@ TypeDesc MakeDesc() {
                     return true;
                 }};
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return {K::String, "string", [](const void* p, WriteContext&) { return Value(*static_cast<const std::string*>(p)); },
-                [](void* p, const Value& v, ReadContext& c) { return ReadString(*static_cast<std::string*>(p), v, c); }};
+        return {K::String, "string",
+                [](const void* p, WriteContext&) { return Value(*static_cast<const std::string*>(p)); },
+                [](void* p, const Value& v, ReadContext& c) {
+                    return ReadString(*static_cast<std::string*>(p), v, c);
+                }};
     } else if constexpr (ReflectedEnum<T>) {
         return {K::Enum, NameOf<T>(),
                 [](const void* p, WriteContext&) {
@@ -337,22 +348,25 @@ TypeDesc MakeDesc() {
                     *static_cast<T*>(p) = T(x);
                     return true;
                 }};
-    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Rect>) {
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
+                         std::is_same_v<T, Rect>) {
         constexpr size_t n = sizeof(T) / sizeof(float);
-        return {K::Vector, NameOf<T>(),
-                [](const void* p, WriteContext&) { return WriteFloats(reinterpret_cast<const float*>(p), n); },
-                [](void* p, const Value& v, ReadContext& c) {
-                    T tmp{};
-                    // A Vector3 may be written with two numbers: z stays 0.
-                    size_t minN = std::is_same_v<T, Vector3> ? 2 : n;
-                    if (!ReadFloats(reinterpret_cast<float*>(&tmp), minN, n, v, c, NameOf<T>())) return false;
-                    *static_cast<T*>(p) = tmp;
-                    return true;
-                }};
+        return {
+            K::Vector, NameOf<T>(),
+            [](const void* p, WriteContext&) { return WriteFloats(reinterpret_cast<const float*>(p), n); },
+            [](void* p, const Value& v, ReadContext& c) {
+                T tmp{};
+                // A Vector3 may be written with two numbers: z stays 0.
+                size_t minN = std::is_same_v<T, Vector3> ? 2 : n;
+                if (!ReadFloats(reinterpret_cast<float*>(&tmp), minN, n, v, c, NameOf<T>())) return false;
+                *static_cast<T*>(p) = tmp;
+                return true;
+            }};
     } else if constexpr (std::is_same_v<T, Color>) {
-        return {K::Color, "Color",
-                [](const void* p, WriteContext&) { return WriteFloats(reinterpret_cast<const float*>(p), 4); },
-                [](void* p, const Value& v, ReadContext& c) { return ReadColor(*static_cast<Color*>(p), v, c); }};
+        return {
+            K::Color, "Color",
+            [](const void* p, WriteContext&) { return WriteFloats(reinterpret_cast<const float*>(p), 4); },
+            [](void* p, const Value& v, ReadContext& c) { return ReadColor(*static_cast<Color*>(p), v, c); }};
     } else if constexpr (IsVector<T>::value) {
         using E = typename T::value_type;
         TypeDesc d{K::List, NameOf<T>(),
@@ -360,7 +374,8 @@ TypeDesc MakeDesc() {
                        Value::Array a;
                        auto& vec = *static_cast<const T*>(p);
                        a.reserve(vec.size());
-                       for (auto& e : vec) a.push_back(DescOf<E>().write(&e, c));
+                       for (auto& e : vec)
+                           a.push_back(DescOf<E>().write(&e, c));
                        return Value(std::move(a));
                    },
                    [](void* p, const Value& v, ReadContext& c) {
@@ -383,7 +398,8 @@ TypeDesc MakeDesc() {
         };
         if (DescOf<E>().remap)
             d.remap = [](void* p, const Remapper& r) {
-                for (auto& e : *static_cast<T*>(p)) DescOf<E>().remap(&e, r);
+                for (auto& e : *static_cast<T*>(p))
+                    DescOf<E>().remap(&e, r);
             };
         return d;
     } else if constexpr (IsMap<T>::value) {
@@ -393,11 +409,13 @@ TypeDesc MakeDesc() {
                       "map keys are text, integers or reflected enumerations");
         // Enumeration keys are written by name (numbers are accepted when read).
         static constexpr auto keyText = [](const Key& k) -> std::string {
-            if constexpr (std::is_same_v<Key, std::string>) return k;
+            if constexpr (std::is_same_v<Key, std::string>)
+                return k;
             else if constexpr (ReflectedEnum<Key>) {
                 auto n = EnumName(k);
                 return n.empty() ? std::to_string(int64_t(k)) : std::string(n);
-            } else return std::to_string(k);
+            } else
+                return std::to_string(k);
         };
         static constexpr auto keyFromText = [](std::string_view k, Key& out) -> bool {
             if constexpr (std::is_same_v<Key, std::string>) {
@@ -425,7 +443,8 @@ TypeDesc MakeDesc() {
                         }
                     return false;
                 } else {
-                    if (i < int64_t(std::numeric_limits<Key>::min()) || i > int64_t(std::numeric_limits<Key>::max()))
+                    if (i < int64_t(std::numeric_limits<Key>::min()) ||
+                        i > int64_t(std::numeric_limits<Key>::max()))
                         return false;
                     out = Key(i);
                     return true;
@@ -435,7 +454,8 @@ TypeDesc MakeDesc() {
         TypeDesc d{K::Map, NameOf<T>(),
                    [](const void* p, WriteContext& c) {
                        Value::Object o;
-                       for (auto& [k, e] : *static_cast<const T*>(p)) o.emplace_back(keyText(k), DescOf<E>().write(&e, c));
+                       for (auto& [k, e] : *static_cast<const T*>(p))
+                           o.emplace_back(keyText(k), DescOf<E>().write(&e, c));
                        return Value(std::move(o));
                    },
                    [](void* p, const Value& v, ReadContext& c) {
@@ -469,25 +489,27 @@ TypeDesc MakeDesc() {
         };
         if (DescOf<E>().remap)
             d.remap = [](void* p, const Remapper& r) {
-                for (auto& [k, e] : *static_cast<T*>(p)) DescOf<E>().remap(&e, r);
+                for (auto& [k, e] : *static_cast<T*>(p))
+                    DescOf<E>().remap(&e, r);
             };
         return d;
     } else if constexpr (IsRef<T>::value) {
         using Target = std::remove_cvref_t<decltype(*std::declval<T>().Get())>;
-        TypeDesc d{K::Ref, NameOf<T>(),
-                   [](const void* p, WriteContext& c) { return c.RefToValue(static_cast<const T*>(p)->id()); },
-                   [](void* p, const Value& v, ReadContext& c) {
-                       bool ok = true;
-                       ObjectId id = ReadRefId(v, c, TypeOf<Target>(), ok);
-                       if (!ok) return false;
-                       *static_cast<T*>(p) = T::FromId(id);
-                       return true;
-                   },
-                   [](void* p, const Remapper& r) {
-                       auto& ref = *static_cast<T*>(p);
-                       ref = T::FromId(r.Map(ref.id()));
-                   }};
-        d.record = [] () -> const TypeInfo& { return TypeOf<Target>(); };
+        TypeDesc d{
+            K::Ref, NameOf<T>(),
+            [](const void* p, WriteContext& c) { return c.RefToValue(static_cast<const T*>(p)->id()); },
+            [](void* p, const Value& v, ReadContext& c) {
+                bool ok = true;
+                ObjectId id = ReadRefId(v, c, TypeOf<Target>(), ok);
+                if (!ok) return false;
+                *static_cast<T*>(p) = T::FromId(id);
+                return true;
+            },
+            [](void* p, const Remapper& r) {
+                auto& ref = *static_cast<T*>(p);
+                ref = T::FromId(r.Map(ref.id()));
+            }};
+        d.record = []() -> const TypeInfo& { return TypeOf<Target>(); };
         return d;
     } else if constexpr (IsSharedPtr<T>::value) {
         using A = typename T::element_type;
@@ -515,17 +537,16 @@ TypeDesc MakeDesc() {
                    [](const void* p, WriteContext& c) { return WriteRecord(p, TypeOf<T>(), c); },
                    [](void* p, const Value& v, ReadContext& c) { return ReadRecord(p, TypeOf<T>(), v, c); },
                    [](void* p, const Remapper& r) { RemapRecord(p, TypeOf<T>(), r); }};
-        d.record = [] () -> const TypeInfo& { return TypeOf<T>(); };
+        d.record = []() -> const TypeInfo& { return TypeOf<T>(); };
         return d;
     } else {
         static_assert(sizeof(T) == 0, "this type cannot be reflected: give it a Reflect() or a Desc()");
     }
 }
 
-}  // namespace detail
+} // namespace detail
 
-template <class T>
-const TypeDesc& DescOf() {
+template <class T> const TypeDesc& DescOf() {
     using U = std::remove_cvref_t<T>;
     static const TypeDesc d = [] {
         TypeDesc x = detail::MakeDesc<U>();
@@ -539,29 +560,26 @@ const TypeDesc& DescOf() {
 // ---------------------------------------------------------------------------------------
 // Building a TypeInfo
 
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
+    explicit TypeBuilder(TypeInfo& info)
+        : m_info(info) {}
     TypeInfo& info() { return m_info; }
 
     /// A field read from data files and copied by clones.
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, F C::*member) {
         return Add(std::move(name), member, kSerialized);
     }
     /// A working field: the automation driver can read and write it; files and clones cannot.
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& State(std::string name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& State(std::string name, F C::*member) {
         return Add(std::move(name), member, kState);
     }
     /// A field behind a getter and a setter (e.g. `enabled`, which runs OnEnable/OnDisable).
     template <class F, class C, class D>
-        requires std::is_base_of_v<C, T> && std::is_base_of_v<D, T>
-    TypeBuilder& Property(std::string name, F (C::*getter)() const, void (D::*setter)(F),
-                          uint32_t flags = kSerialized) {
+    requires std::is_base_of_v<C, T> && std::is_base_of_v<D, T> TypeBuilder&
+    Property(std::string name, F (C::*getter)() const, void (D::*setter)(F), uint32_t flags = kSerialized) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = &DescOf<F>();
@@ -581,8 +599,7 @@ public:
     }
     /// A read-only property, visible to the driver.
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Getter(std::string name, F (C::*getter)() const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Getter(std::string name, F (C::*getter)() const) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = &DescOf<F>();
@@ -597,23 +614,20 @@ public:
 
     /// An operation callable by name (delayed calls, scene bindings, the driver).
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Op(std::string name, R (C::*fn)(A...)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Op(std::string name, R (C::*fn)(A...)) {
         return AddOp<R, A...>(std::move(name), [fn](void* self, auto&&... a) -> R {
             return (static_cast<T*>(self)->*fn)(std::forward<decltype(a)>(a)...);
         });
     }
     template <class R, class C, class... A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Op(std::string name, R (C::*fn)(A...) const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Op(std::string name, R (C::*fn)(A...) const) {
         return AddOp<R, A...>(std::move(name), [fn](void* self, auto&&... a) -> R {
             return (static_cast<const T*>(self)->*fn)(std::forward<decltype(a)>(a)...);
         });
     }
 
 private:
-    template <class F, class C>
-    TypeBuilder& Add(std::string name, F C::*member, uint32_t flags) {
+    template <class F, class C> TypeBuilder& Add(std::string name, F C::*member, uint32_t flags) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = &DescOf<F>();
@@ -632,8 +646,7 @@ private:
         m_info.fields.push_back(std::move(f));
     }
 
-    template <class R, class... A, class Fn>
-    TypeBuilder& AddOp(std::string name, Fn invoke) {
+    template <class R, class... A, class Fn> TypeBuilder& AddOp(std::string name, Fn invoke) {
         OpInfo op;
         op.name = std::move(name);
         op.params = {&DescOf<std::remove_cvref_t<A>>()...};
@@ -675,8 +688,7 @@ private:
         }
     }
 
-    template <size_t I, class V>
-    static bool ReadArg(V& out, const Value& v, ReadContext& c) {
+    template <size_t I, class V> static bool ReadArg(V& out, const Value& v, ReadContext& c) {
         ReadContext::Scope s(c, "argument " + std::to_string(I + 1));
         return DescOf<V>().read(&out, v, c);
     }
@@ -685,8 +697,7 @@ private:
 };
 
 namespace detail {
-template <class T>
-void FillTypeInfo(TypeInfo& info) {
+template <class T> void FillTypeInfo(TypeInfo& info) {
     info.cppType = typeid(T);
     if constexpr (std::is_base_of_v<Object, T>) {
         info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
@@ -711,11 +722,10 @@ void FillTypeInfo(TypeInfo& info) {
         T::Reflect(b);
     }
 }
-}  // namespace detail
+} // namespace detail
 
 /// The TypeInfo of T, registering it (and running T::Reflect) on first use.
-template <class T>
-const TypeInfo& TypeOf() {
+template <class T> const TypeInfo& TypeOf() {
     static TypeInfo* cached = nullptr;
     if (!cached) {
         if (TypeInfo* found = TypeRegistry::Find(typeid(T))) {
@@ -731,12 +741,11 @@ const TypeInfo& TypeOf() {
 }
 
 /// Registers T under the given full name (for types whose C++ name differs from the game's).
-template <class T>
-const TypeInfo& RegisterType(std::string fullName) {
+template <class T> const TypeInfo& RegisterType(std::string fullName) {
     if (TypeInfo* found = TypeRegistry::Find(typeid(T))) return *found;
     TypeInfo& info = TypeRegistry::Insert(typeid(T), std::move(fullName));
     detail::FillTypeInfo<T>(info);
     return info;
 }
 
-}  // namespace engine
+} // namespace engine

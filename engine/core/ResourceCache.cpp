@@ -22,7 +22,8 @@ std::optional<Value> ReadJsonFile(const std::filesystem::path& file, std::string
 /// Nested assets and references inside a settings asset.
 class AssetReadContext : public ReadContext {
 public:
-    explicit AssetReadContext(ResourceCache& c) : m_cache(c) {}
+    explicit AssetReadContext(ResourceCache& c)
+        : m_cache(c) {}
     std::shared_ptr<Asset> LoadAsset(const std::string& path, std::type_index want) override {
         std::string why;
         auto a = m_cache.LoadAsset(path, want, &why);
@@ -44,9 +45,11 @@ public:
 private:
     ResourceCache& m_cache;
 };
-}  // namespace
+} // namespace
 
-ResourceCache::ResourceCache(Engine& engine, std::filesystem::path root) : m_engine(engine), m_root(std::move(root)) {
+ResourceCache::ResourceCache(Engine& engine, std::filesystem::path root)
+    : m_engine(engine)
+    , m_root(std::move(root)) {
     RegisterLoader(typeid(TextAsset), {".txt", ".json", ".csv", ".bytes"},
                    [](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
                        auto a = std::make_shared<TextAsset>();
@@ -61,8 +64,8 @@ void ResourceCache::RegisterLoader(std::type_index type, std::vector<std::string
     m_loaders[type] = {std::move(extensions), std::move(loader)};
 }
 
-std::optional<std::filesystem::path> ResourceCache::Resolve(const std::string& path,
-                                                            const std::vector<std::string>& extensions) const {
+std::optional<std::filesystem::path>
+ResourceCache::Resolve(const std::string& path, const std::vector<std::string>& extensions) const {
     std::filesystem::path rel(path);
     if (path.empty() || rel.is_absolute() || path.find('\\') != std::string::npos) return std::nullopt;
     for (auto& part : rel)
@@ -79,8 +82,8 @@ void ResourceCache::ReportOnce(const std::string& key, const std::string& messag
     if (m_reported.insert(key).second) Log::Engine(LogLevel::Error, "resources", message);
 }
 
-std::shared_ptr<Asset> ResourceCache::LoadSettingsAsset(const std::filesystem::path& file, std::type_index type,
-                                                        std::string& error) {
+std::shared_ptr<Asset> ResourceCache::LoadSettingsAsset(const std::filesystem::path& file,
+                                                        std::type_index type, std::string& error) {
     const TypeInfo* info = TypeRegistry::Find(type);
     auto v = ReadJsonFile(file, error);
     if (!v) return nullptr;
@@ -88,13 +91,15 @@ std::shared_ptr<Asset> ResourceCache::LoadSettingsAsset(const std::filesystem::p
     AssetReadContext ctx(*this);
     detail::ReadRecord(info->fromAsset(a.get()), *info, *v, ctx);
     if (ctx.HasErrors()) {
-        for (auto& e : ctx.errors) error += (error.empty() ? "" : "\n") + file.string() + ": " + e;
+        for (auto& e : ctx.errors)
+            error += (error.empty() ? "" : "\n") + file.string() + ": " + e;
         return nullptr;
     }
     return a;
 }
 
-std::shared_ptr<Asset> ResourceCache::LoadAsset(const std::string& path, std::type_index type, std::string* why) {
+std::shared_ptr<Asset> ResourceCache::LoadAsset(const std::string& path, std::type_index type,
+                                                std::string* why) {
     auto key = std::make_pair(path, type);
     if (auto it = m_assets.find(key); it != m_assets.end()) return it->second;
 
@@ -113,7 +118,8 @@ std::shared_ptr<Asset> ResourceCache::LoadAsset(const std::string& path, std::ty
         else
             error = "missing \"" + path + "\" (" + (m_root / (path + ".asset")).string() + ")";
     } else {
-        error = "no loader for assets of type " + (info ? info->fullName : std::string(type.name())) + " (\"" + path + "\")";
+        error = "no loader for assets of type " + (info ? info->fullName : std::string(type.name())) +
+                " (\"" + path + "\")";
     }
     if (!asset) {
         if (error.empty()) error = "\"" + path + "\" cannot be loaded";
@@ -140,7 +146,8 @@ GameObject* ResourceCache::LoadTemplate(const std::string& path, std::string* wh
     }
     m_loadingTemplates.insert(path);
     if (auto file = Resolve(path, {".prefab"})) {
-        if (auto v = ReadJsonFile(*file, error)) root = SceneLoader::BuildTemplate(m_engine, *v, file->string(), error);
+        if (auto v = ReadJsonFile(*file, error))
+            root = SceneLoader::BuildTemplate(m_engine, *v, file->string(), error);
     } else {
         error = "missing template \"" + path + "\" (" + (m_root / (path + ".prefab")).string() + ")";
     }
@@ -160,6 +167,8 @@ std::optional<std::string> ResourceCache::TemplatePathOf(const GameObject* root)
     return std::nullopt;
 }
 
-GameObject* Resources::LoadTemplate(const std::string& path) { return Engine::Current().resources().LoadTemplate(path); }
+GameObject* Resources::LoadTemplate(const std::string& path) {
+    return Engine::Current().resources().LoadTemplate(path);
+}
 
-}  // namespace engine
+} // namespace engine

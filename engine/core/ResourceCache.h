@@ -23,7 +23,8 @@ class GameObject;
 
 class ResourceCache {
 public:
-    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
+    using Loader =
+        std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, std::string& error)>;
 
     ResourceCache(Engine& engine, std::filesystem::path root);
     ~ResourceCache();
@@ -33,9 +34,9 @@ public:
 
     /// The cached or freshly loaded asset; nullptr when absent or unreadable (logged once per
     /// path, and `why` filled when given).
-    std::shared_ptr<Asset> LoadAsset(const std::string& path, std::type_index type, std::string* why = nullptr);
-    template <class T>
-    std::shared_ptr<T> Load(const std::string& path) {
+    std::shared_ptr<Asset> LoadAsset(const std::string& path, std::type_index type,
+                                     std::string* why = nullptr);
+    template <class T> std::shared_ptr<T> Load(const std::string& path) {
         return std::dynamic_pointer_cast<T>(LoadAsset(path, typeid(T)));
     }
 
@@ -47,7 +48,8 @@ public:
 
     /// The file for a resource path with one of the extensions; nullopt when there is none
     /// or when the path tries to leave resources/.
-    std::optional<std::filesystem::path> Resolve(const std::string& path, const std::vector<std::string>& extensions) const;
+    std::optional<std::filesystem::path> Resolve(const std::string& path,
+                                                 const std::vector<std::string>& extensions) const;
     const std::filesystem::path& root() const { return m_root; }
 
 private:
@@ -56,7 +58,8 @@ private:
         Loader load;
     };
     void ReportOnce(const std::string& key, const std::string& message);
-    std::shared_ptr<Asset> LoadSettingsAsset(const std::filesystem::path& file, std::type_index type, std::string& error);
+    std::shared_ptr<Asset> LoadSettingsAsset(const std::filesystem::path& file, std::type_index type,
+                                             std::string& error);
 
     Engine& m_engine;
     std::filesystem::path m_root;
@@ -70,8 +73,7 @@ private:
 /// Static access in the style game code expects: `Resources::Load<TextAsset>("Language/English")`.
 class Resources {
 public:
-    template <class T>
-    static std::shared_ptr<T> Load(const std::string& path);
+    template <class T> static std::shared_ptr<T> Load(const std::string& path);
     static GameObject* LoadTemplate(const std::string& path);
 };
 
@@ -81,11 +83,10 @@ public:
     std::string text;
 };
 
-}  // namespace engine
+} // namespace engine
 
 #include "engine/core/Engine.h"
 
-template <class T>
-std::shared_ptr<T> engine::Resources::Load(const std::string& path) {
+template <class T> std::shared_ptr<T> engine::Resources::Load(const std::string& path) {
     return Engine::Current().resources().Load<T>(path);
 }

@@ -51,7 +51,8 @@ public:
         void unhandled_exception();
     };
 
-    Routine(Routine&& o) noexcept : m_h(std::exchange(o.m_h, {})) {}
+    Routine(Routine&& o) noexcept
+        : m_h(std::exchange(o.m_h, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
             if (m_h) m_h.destroy();
@@ -80,7 +81,8 @@ public:
 
 private:
     friend class Scheduler;
-    explicit Routine(Handle h) : m_h(h) {}
+    explicit Routine(Handle h)
+        : m_h(h) {}
     void Reset() {
         if (m_h) m_h.destroy();
         m_h = {};
@@ -91,7 +93,7 @@ private:
 namespace detail {
 enum class WaitKind { None, NextFrame, EndOfFrame, Seconds, Until };
 void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> until);
-}  // namespace detail
+} // namespace detail
 
 struct NextFrame {
     bool await_ready() { return false; }
@@ -121,4 +123,4 @@ struct WaitUntil {
     void await_resume() {}
 };
 
-}  // namespace engine
+} // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(m_roots.size());
-    for (Transform* t : m_roots) out.push_back(t->gameObject());
+    for (Transform* t : m_roots)
+        out.push_back(t->gameObject());
     return out;
 }
 
@@ -37,7 +38,8 @@ void AsyncOperation::MarkDone() {
 // ---------------------------------------------------------------------------------------
 
 SceneManager::SceneManager(Engine& engine)
-    : m_engine(engine), m_dontDestroy(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    : m_engine(engine)
+    , m_dontDestroy(std::make_unique<Scene>("DontDestroyOnLoad")) {
     m_activeOwned = std::make_unique<Scene>("Untitled");
     m_active = m_activeOwned.get();
 }
@@ -88,7 +90,7 @@ bool ReadSceneFile(const std::filesystem::path& file, std::shared_ptr<Value>& ou
     out = std::make_shared<Value>(std::move(*v));
     return true;
 }
-}  // namespace
+} // namespace
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
     if (!SceneExists(name)) {
@@ -136,7 +138,8 @@ Scene* SceneManager::CreateScene(const std::string& name) {
 
 void SceneManager::UnloadActive() {
     if (!m_active) return;
-    while (!m_active->m_roots.empty()) m_engine.DestroyNow(m_active->m_roots.back()->gameObject(), true);
+    while (!m_active->m_roots.empty())
+        m_engine.DestroyNow(m_active->m_roots.back()->gameObject(), true);
     m_active->m_loaded = false;
 }
 
@@ -152,14 +155,16 @@ bool SceneManager::Activate(const std::string& name, const Value& doc) {
     m_activeOwned = std::make_unique<Scene>(name);
     m_active = m_activeOwned.get();
     // Every created step of the new scene runs before any Start.
-    for (GameObject* r : roots) m_engine.PlaceTree(r, m_active, nullptr, false);
+    for (GameObject* r : roots)
+        m_engine.PlaceTree(r, m_active, nullptr, false);
     Log::EngineF(LogLevel::Info, "scene", "loaded \"{}\"", name);
     return true;
 }
 
 void SceneManager::JoinFinishedWorkers() {
     bool anyPending = false;
-    for (auto& op : m_async) anyPending |= !op->m_done;
+    for (auto& op : m_async)
+        anyPending |= !op->m_done;
     if (anyPending) return;
     for (auto& w : m_workers)
         if (w.joinable()) w.join();
@@ -198,4 +203,4 @@ void SceneManager::ProcessPending() {
     m_processing = false;
 }
 
-}  // namespace engine
+} // namespace engine

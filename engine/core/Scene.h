@@ -5,10 +5,10 @@
 // only when allowed. Objects marked to survive scene loads live in a scene of their own.
 #include <atomic>
 #include <filesystem>
-#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -22,7 +22,8 @@ class Transform;
 
 class Scene {
 public:
-    explicit Scene(std::string name) : m_name(std::move(name)) {}
+    explicit Scene(std::string name)
+        : m_name(std::move(name)) {}
     const std::string& name() const { return m_name; }
     bool isLoaded() const { return m_loaded; }
     int rootCount() const { return int(m_roots.size()); }
@@ -65,7 +66,7 @@ private:
     float m_progress = 0;
     std::string m_sceneName;
     std::atomic<bool> m_prepared{false};
-    std::shared_ptr<Value> m_data;  // parsed file, written by the worker before m_prepared
+    std::shared_ptr<Value> m_data; // parsed file, written by the worker before m_prepared
     std::string m_error;
 };
 
@@ -113,4 +114,4 @@ private:
     bool m_processing = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,9 +13,9 @@ namespace engine {
 
 namespace {
 
-const std::set<std::string, std::less<>> kEntryKeys = {"name",      "id",        "active",        "layer",
-                                                         "tag",       "template",  "transform",     "rectTransform",
-                                                         "components", "children"};
+const std::set<std::string, std::less<>> kEntryKeys = {"name",       "id",       "active",    "layer",
+                                                       "tag",        "template", "transform", "rectTransform",
+                                                       "components", "children"};
 
 // "/A/B:Type" -> ("/A/B", "Type"); the type part follows the last ':' after the last '/'.
 std::pair<std::string, std::string> SplitTypeSuffix(const std::string& s) {
@@ -62,11 +62,13 @@ Object* PickTarget(GameObject* go, const std::string& typeName, const TypeInfo& 
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 class SceneLoader::Builder : public ReadContext {
 public:
-    Builder(Engine& e, std::string file) : m_engine(e), m_file(std::move(file)) {}
+    Builder(Engine& e, std::string file)
+        : m_engine(e)
+        , m_file(std::move(file)) {}
 
     struct Built {
         GameObject* go;
@@ -158,7 +160,8 @@ public:
                         continue;
                     }
                     if (info->cppType == typeid(Transform) || info->cppType == typeid(RectTransform)) {
-                        Fail(path, "the transform is given with \"transform\" or \"rectTransform\", not as a component");
+                        Fail(path, "the transform is given with \"transform\" or \"rectTransform\", not as a "
+                                   "component");
                         continue;
                     }
                     Component* comp = info->createComponent();
@@ -173,7 +176,8 @@ public:
             if (!children->IsArray())
                 Fail(path, "\"children\" must be a list");
             else
-                for (const Value& child : children->AsArray()) Create(child, go);
+                for (const Value& child : children->AsArray())
+                    Create(child, go);
         }
         return go;
     }
@@ -184,7 +188,8 @@ public:
             const Value* tv = b.entry->Find(b.go->transform()->IsRect() ? "rectTransform" : "transform");
             if (!tv && b.go->transform()->IsRect()) tv = b.entry->Find("transform");
             if (tv) ReadComponent(path, b.go->transform(), *tv, true);
-            for (auto& [comp, v] : b.components) ReadComponent(path, comp, *v, false);
+            for (auto& [comp, v] : b.components)
+                ReadComponent(path, comp, *v, false);
         }
     }
 
@@ -208,7 +213,8 @@ public:
                 f->Set(t.fromObject(comp), fv, *this);
             }
         }
-        for (size_t i = before; i < errors.size(); ++i) errors[i] = m_file + ": object " + path + ": " + errors[i];
+        for (size_t i = before; i < errors.size(); ++i)
+            errors[i] = m_file + ": object " + path + ": " + errors[i];
     }
 
     Object* ResolveRef(const Value& v, const TypeInfo& want) override {
@@ -248,7 +254,9 @@ public:
         return a;
     }
 
-    void Fail(const std::string& path, const std::string& msg) { errors.push_back(m_file + ": object " + path + ": " + msg); }
+    void Fail(const std::string& path, const std::string& msg) {
+        errors.push_back(m_file + ": object " + path + ": " + msg);
+    }
 
     /// Adds `n` objects or components to the file's count; false (reported once) past the bound.
     bool Count(const std::string& path, size_t n) {
@@ -256,21 +264,23 @@ public:
         if (m_count <= kMaxSceneObjects) return true;
         // First, so that it is not lost behind the problems of what was read before.
         if (!m_tooMany)
-            errors.insert(errors.begin(), m_file + ": object " + (path.empty() ? "/" : path) + ": more than " +
-                                              std::to_string(kMaxSceneObjects) +
+            errors.insert(errors.begin(), m_file + ": object " + (path.empty() ? "/" : path) +
+                                              ": more than " + std::to_string(kMaxSceneObjects) +
                                               " objects and components; the file is refused");
         m_tooMany = true;
         return false;
     }
 
     static size_t TreeSize(const GameObject& go) {
-        size_t n = go.components().size();  // the transform stands for the object
-        for (Transform* c : go.transform()->children()) n += TreeSize(*c->gameObject());
+        size_t n = go.components().size(); // the transform stands for the object
+        for (Transform* c : go.transform()->children())
+            n += TreeSize(*c->gameObject());
         return n;
     }
 
     void DestroyAll() {
-        for (GameObject* r : m_roots) m_engine.DestroyImmediate(r);
+        for (GameObject* r : m_roots)
+            m_engine.DestroyImmediate(r);
         m_roots.clear();
     }
 
@@ -278,7 +288,8 @@ public:
     std::string Joined() const {
         constexpr size_t kShown = 100;
         std::string out;
-        for (size_t i = 0; i < errors.size() && i < kShown; ++i) out += (out.empty() ? "" : "\n") + errors[i];
+        for (size_t i = 0; i < errors.size() && i < kShown; ++i)
+            out += (out.empty() ? "" : "\n") + errors[i];
         if (errors.size() > kShown)
             out += "\n" + m_file + ": " + std::to_string(errors.size() - kShown) + " more problems";
         return out;
@@ -294,8 +305,8 @@ public:
     bool m_tooMany = false;
 };
 
-bool SceneLoader::BuildScene(Engine& engine, const Value& doc, const std::string& file, std::vector<GameObject*>& roots,
-                             std::string& error) {
+bool SceneLoader::BuildScene(Engine& engine, const Value& doc, const std::string& file,
+                             std::vector<GameObject*>& roots, std::string& error) {
     Builder b(engine, file);
     const Value* objects = doc.IsObject() ? doc.Find("objects") : nullptr;
     if (!objects || !objects->IsArray()) {
@@ -304,7 +315,8 @@ bool SceneLoader::BuildScene(Engine& engine, const Value& doc, const std::string
     }
     for (auto& [key, v] : doc.AsObject())
         if (key != "objects") b.errors.push_back(file + ": unknown key \"" + key + "\"");
-    for (const Value& e : objects->AsArray()) b.Create(e, nullptr);
+    for (const Value& e : objects->AsArray())
+        b.Create(e, nullptr);
     b.ReadFields();
     if (b.HasErrors()) {
         error = b.Joined();
@@ -315,7 +327,8 @@ bool SceneLoader::BuildScene(Engine& engine, const Value& doc, const std::string
     return true;
 }
 
-GameObject* SceneLoader::BuildTemplate(Engine& engine, const Value& doc, const std::string& file, std::string& error) {
+GameObject* SceneLoader::BuildTemplate(Engine& engine, const Value& doc, const std::string& file,
+                                       std::string& error) {
     Builder b(engine, file);
     const Value* object = doc.IsObject() ? doc.Find("object") : nullptr;
     if (!object || doc.AsObject().size() != 1) {
@@ -352,8 +365,8 @@ struct SceneLoader::Cloner {
             const Component* c = src.components()[i].get();
             const TypeInfo* t = c->type();
             if (!t || !t->createComponent) {
-                Log::EngineF(LogLevel::Warning, "object", "\"{}\": a component of an unregistered type is not copied",
-                             src.Path());
+                Log::EngineF(LogLevel::Warning, "object",
+                             "\"{}\": a component of an unregistered type is not copied", src.Path());
                 continue;
             }
             Component* n = t->createComponent();
@@ -390,7 +403,8 @@ struct SceneLoader::Cloner {
             for (const FieldInfo& f : t.fields)
                 if (f.serialized() && f.address && f.type->remap) f.type->remap(f.address(to), remap);
         }
-        for (auto& e : r.errors) Log::Engine(LogLevel::Error, "object", "copying a field: " + e);
+        for (auto& e : r.errors)
+            Log::Engine(LogLevel::Error, "object", "copying a field: " + e);
     }
 };
 
@@ -406,8 +420,10 @@ GameObject* SceneLoader::Clone(Engine& engine, const GameObject& original) {
 
 class SceneLoader::Saver : public WriteContext {
 public:
-    explicit Saver(const std::vector<GameObject*>& roots) : m_roots(roots) {
-        for (GameObject* r : roots) Index(r);
+    explicit Saver(const std::vector<GameObject*>& roots)
+        : m_roots(roots) {
+        for (GameObject* r : roots)
+            Index(r);
     }
 
     Value RefToValue(ObjectId id) override {
@@ -425,12 +441,14 @@ public:
             if (!p) return Value();
             where = *p;
         } else {
-            Log::EngineF(LogLevel::Warning, "scene", "a reference to \"{}\" outside the saved objects is dropped",
-                         go->Path());
+            Log::EngineF(LogLevel::Warning, "scene",
+                         "a reference to \"{}\" outside the saved objects is dropped", go->Path());
             return Value();
         }
-        if (comp && !dynamic_cast<Transform*>(comp)) where += ":" + TypeNameFor(*comp->type());
-        else if (comp) where += ":" + comp->type()->shortName;
+        if (comp && !dynamic_cast<Transform*>(comp))
+            where += ":" + TypeNameFor(*comp->type());
+        else if (comp)
+            where += ":" + comp->type()->shortName;
         return Value(where);
     }
 
@@ -450,13 +468,15 @@ public:
             Value cv = Value::MakeObject();
             cv.Set("type", TypeNameFor(*c.type()));
             Value fields = Fields(c);
-            for (auto& [k, v] : fields.AsObject()) cv.Set(k, std::move(v));
+            for (auto& [k, v] : fields.AsObject())
+                cv.Set(k, std::move(v));
             comps.Push(std::move(cv));
         }
         if (!comps.AsArray().empty()) e.Set("components", std::move(comps));
         if (t->childCount() > 0) {
             Value children = Value::MakeArray();
-            for (Transform* c : t->children()) children.Push(Entry(*c->gameObject()));
+            for (Transform* c : t->children())
+                children.Push(Entry(*c->gameObject()));
             e.Set("children", std::move(children));
         }
         return e;
@@ -466,7 +486,8 @@ private:
     void Index(GameObject* go) {
         m_inSet.insert(go);
         if (FindInRoots(m_roots, go->Path()) != go) m_ids[go] = "o" + std::to_string(m_ids.size() + 1);
-        for (Transform* c : go->transform()->children()) Index(c->gameObject());
+        for (Transform* c : go->transform()->children())
+            Index(c->gameObject());
     }
 
     Value Fields(const Component& c) {
@@ -490,7 +511,8 @@ private:
 Value SceneLoader::SaveScene(const std::vector<GameObject*>& roots) {
     Saver s(roots);
     Value list = Value::MakeArray();
-    for (GameObject* r : roots) list.Push(s.Entry(*r));
+    for (GameObject* r : roots)
+        list.Push(s.Entry(*r));
     Value doc = Value::MakeObject();
     doc.Set("objects", std::move(list));
     return doc;
@@ -504,4 +526,4 @@ Value SceneLoader::SaveTemplate(const GameObject& root) {
     return doc;
 }
 
-}  // namespace engine
+} // namespace engine

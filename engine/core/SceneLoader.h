@@ -31,10 +31,11 @@ class SceneLoader {
 public:
     /// Builds the detached root trees of a scene document. On failure nothing is kept and
     /// `error` holds every problem, one per line, each naming the file and the object path.
-    static bool BuildScene(Engine& engine, const Value& doc, const std::string& file, std::vector<GameObject*>& roots,
-                           std::string& error);
+    static bool BuildScene(Engine& engine, const Value& doc, const std::string& file,
+                           std::vector<GameObject*>& roots, std::string& error);
     /// Builds a template document as one detached tree (nullptr and `error` on failure).
-    static GameObject* BuildTemplate(Engine& engine, const Value& doc, const std::string& file, std::string& error);
+    static GameObject* BuildTemplate(Engine& engine, const Value& doc, const std::string& file,
+                                     std::string& error);
     /// Copies a tree through reflection; references inside the tree point into the copy,
     /// references leaving it keep their targets. The copy is detached and not yet active.
     static GameObject* Clone(Engine& engine, const GameObject& original);
@@ -49,4 +50,4 @@ private:
     class Saver;
 };
 
-}  // namespace engine
+} // namespace engine

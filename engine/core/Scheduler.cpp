@@ -28,7 +28,7 @@ void Routine::promise_type::unhandled_exception() {
 
 void detail::Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> until) {
     RoutineCore* c = h.promise().core;
-    if (!c) return;  // only reachable for a routine nobody started; it simply stays suspended
+    if (!c) return; // only reachable for a routine nobody started; it simply stays suspended
     c->leaf = h;
     c->wait = kind;
     c->frame = c->scheduler->frame();
@@ -38,7 +38,8 @@ void detail::Suspend(Routine::Handle h, WaitKind kind, double seconds, std::func
 
 Scheduler::~Scheduler() {
     // Frames may run destructors that reach back here; stop everything first.
-    for (auto& c : m_routines) c->done = true;
+    for (auto& c : m_routines)
+        c->done = true;
     auto doomed = std::move(m_routines);
     m_routines.clear();
     doomed.clear();
@@ -93,7 +94,8 @@ bool Scheduler::IsRunning(RoutineHandle h) const {
 
 size_t Scheduler::RunningCount() const {
     size_t n = 0;
-    for (auto& c : m_routines) n += !c->done;
+    for (auto& c : m_routines)
+        n += !c->done;
     return n;
 }
 
@@ -105,10 +107,17 @@ void Scheduler::ResumeFrameWaits() {
         if (c.done || c.frame >= m_frame) continue;
         bool ready = false;
         switch (c.wait) {
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = m_now >= c.due; break;
-        case WaitKind::Until: ready = !c.until || c.until(); break;
-        default: break;
+        case WaitKind::NextFrame:
+            ready = true;
+            break;
+        case WaitKind::Seconds:
+            ready = m_now >= c.due;
+            break;
+        case WaitKind::Until:
+            ready = !c.until || c.until();
+            break;
+        default:
+            break;
         }
         if (ready) Step(c);
     }
@@ -171,17 +180,19 @@ void Scheduler::RunDueInvokes() {
             it->cancelled = true;
         Object* o = ObjectTable::Find(owner);
         if (!o || o->IsDestroying() || !o->type() || !o->type()->fromObject) {
-            if (it = std::find_if(m_invokes.begin(), m_invokes.end(), [&](auto& p) { return p.order == order; });
+            if (it = std::find_if(m_invokes.begin(), m_invokes.end(),
+                                  [&](auto& p) { return p.order == order; });
                 it != m_invokes.end())
                 it->cancelled = true;
             continue;
         }
         ReadContext ctx;
         op->call(o->type()->fromObject(o), {}, ctx);
-        for (auto& e : ctx.errors) Log::EngineF(LogLevel::Error, "invoke", "{}.{}: {}", o->type()->fullName, op->name, e);
+        for (auto& e : ctx.errors)
+            Log::EngineF(LogLevel::Error, "invoke", "{}.{}: {}", o->type()->fullName, op->name, e);
     }
     m_inInvokes = false;
     std::erase_if(m_invokes, [](const PendingInvoke& p) { return p.cancelled; });
 }
 
-}  // namespace engine
+} // namespace engine

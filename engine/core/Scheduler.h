@@ -20,15 +20,16 @@ struct RoutineCore {
     Routine root;
     std::coroutine_handle<> leaf;
     WaitKind wait = WaitKind::None;
-    uint64_t frame = 0;  // frame in which the wait began
+    uint64_t frame = 0; // frame in which the wait began
     double due = 0;
     std::function<bool()> until;
     bool done = false;
     bool running = false;
     bool stopRequested = false;
-    explicit RoutineCore(Routine r) : root(std::move(r)) {}
+    explicit RoutineCore(Routine r)
+        : root(std::move(r)) {}
 };
-}  // namespace detail
+} // namespace detail
 
 class Scheduler {
 public:
@@ -73,7 +74,7 @@ private:
         ObjectId owner;
         const OpInfo* op;
         double due;
-        float repeat;  // <= 0: once
+        float repeat; // <= 0: once
         uint64_t order;
         bool cancelled = false;
     };
@@ -87,4 +88,4 @@ private:
     bool m_inInvokes = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -86,7 +86,7 @@ fs::path WithSuffix(const fs::path& p, const char* suffix) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 SettingsStore::SettingsStore(fs::path file)
     : m_file(std::move(file)) {
@@ -122,15 +122,16 @@ SettingsStore::SettingsStore(fs::path file)
 SettingsStore::~SettingsStore() {
     StopCheckpointer();
     if (m_depth > 0) {
-        Log::Engine(LogLevel::Error, "settings", "the store closed inside a transaction; its writes are committed");
+        Log::Engine(LogLevel::Error, "settings",
+                    "the store closed inside a transaction; its writes are committed");
         m_depth = 1;
         EndTransaction();
     }
     Checkpoint();
     if (!m_unsaved.Empty())
-        Log::EngineF(LogLevel::Error, "settings", "settings store: {} kept {} could not be saved to {} and {} lost",
-                     UnsavedCount(), UnsavedCount() == 1 ? "value" : "values", Where(),
-                     UnsavedCount() == 1 ? "is" : "are");
+        Log::EngineF(LogLevel::Error, "settings",
+                     "settings store: {} kept {} could not be saved to {} and {} lost", UnsavedCount(),
+                     UnsavedCount() == 1 ? "value" : "values", Where(), UnsavedCount() == 1 ? "is" : "are");
     Close();
 }
 
@@ -369,7 +370,8 @@ void SettingsStore::CheckpointLoop() {
                 Log::EngineF(LogLevel::Warning, "settings", "{}: background checkpoint failed: {}",
                              m_file.string(), sqlite3_errmsg(m_checkpointDb));
             else if (!failed && rc == SQLITE_OK && checkpointFailing)
-                Log::EngineF(LogLevel::Info, "settings", "{}: background checkpoints work again", m_file.string());
+                Log::EngineF(LogLevel::Info, "settings", "{}: background checkpoints work again",
+                             m_file.string());
             if (rc == SQLITE_OK || failed) checkpointFailing = failed;
         }
         lock.lock();
@@ -491,7 +493,7 @@ bool FitsInt(std::int64_t v) {
     return v >= INT_MIN && v <= INT_MAX;
 }
 
-}  // namespace
+} // namespace
 
 PrefKind SettingsStore::KindOf(std::string_view key) {
     Stored value;
@@ -528,8 +530,9 @@ std::optional<T> SettingsStore::Read(std::string_view key, const char* wanted, s
                     return "bytes";
             },
             value);
-        Log::EngineF(LogLevel::Error, "settings", "'{}' in {} holds {} where {} is read; the default {} is used",
-                     key, Where(), held, wanted, fallback);
+        Log::EngineF(LogLevel::Error, "settings",
+                     "'{}' in {} holds {} where {} is read; the default {} is used", key, Where(), held,
+                     wanted, fallback);
     }
     return std::nullopt;
 }
@@ -599,7 +602,7 @@ int SettingsStore::Apply(std::string_view key, const std::optional<Stored>& valu
         else if (auto* s = std::get_if<std::string>(&*value))
             rc = BindText(statement, 2, *s);
         else
-            rc = SQLITE_MISUSE;  // bytes are never written by this store
+            rc = SQLITE_MISUSE; // bytes are never written by this store
     }
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -800,7 +803,7 @@ const char* Describe(FailureKind kind) {
     return "write failed";
 }
 
-}  // namespace
+} // namespace
 
 // One line per kind of failure until writes work again: a full disk must not write a line
 // per coin collected.
@@ -821,8 +824,8 @@ void SettingsStore::NoteSaved() {
     m_unsaved = {};
     if (m_reportedFailures == 0) return;
     m_reportedFailures = 0;
-    Log::EngineF(LogLevel::Info, "settings", "settings store: writes work again — {} kept {} saved to {}", kept,
-                 kept == 1 ? "value" : "values", Where());
+    Log::EngineF(LogLevel::Info, "settings", "settings store: writes work again — {} kept {} saved to {}",
+                 kept, kept == 1 ? "value" : "values", Where());
 }
 
 bool SettingsStore::RunPragma(std::string_view pragma) {
@@ -834,4 +837,4 @@ bool SettingsStore::RunPragma(std::string_view pragma) {
     return false;
 }
 
-}  // namespace engine
+} // namespace engine

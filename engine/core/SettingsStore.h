@@ -104,7 +104,7 @@ public:
 
 private:
     enum class Outcome { Ok, Damaged, Unusable };
-    struct Blob {};  // a value no getter returns
+    struct Blob {}; // a value no getter returns
     using Stored = std::variant<std::int64_t, double, std::string, Blob>;
     enum class Found { Missing, Value, Error };
 
@@ -136,7 +136,8 @@ private:
 
     Found Fetch(std::string_view key, Stored& value);
     // The value, or nullopt (missing, unreadable or another type: logged once per key).
-    template <class T> std::optional<T> Read(std::string_view key, const char* wanted, std::string_view fallback);
+    template <class T>
+    std::optional<T> Read(std::string_view key, const char* wanted, std::string_view fallback);
 
     bool Write(std::string_view key, std::optional<Stored> value, const char* operation);
     bool WriteClear();
@@ -173,9 +174,9 @@ private:
     // Writes that failed, kept until one succeeds.
     Changes m_unsaved;
     std::uint64_t m_commits = 0;
-    bool m_readFailing = false;  // the last read from the file failed (and was said)
-    unsigned m_reportedFailures = 0;  // bit per kind of failure said since writes last worked
-    std::set<std::string, std::less<>> m_reportedTypes;  // keys whose wrong type was logged
+    bool m_readFailing = false;      // the last read from the file failed (and was said)
+    unsigned m_reportedFailures = 0; // bit per kind of failure said since writes last worked
+    std::set<std::string, std::less<>> m_reportedTypes; // keys whose wrong type was logged
 
     // The checkpoint thread owns m_checkpointDb; the main thread only wakes it.
     sqlite3* m_checkpointDb = nullptr;
@@ -188,4 +189,4 @@ private:
     std::mutex m_checkpointMutex;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -12,15 +12,14 @@
 
 namespace engine {
 
-template <class T>
-class Singleton : public Behaviour {
+template <class T> class Singleton : public Behaviour {
 public:
     static T* Instance() {
         if (T* p = s_instance.Get()) return p;
         if (s_instance.IsSet())
             // A handle to a destroyed manager cannot be handed out; find or make a live one.
-            Log::EngineF(LogLevel::Warning, "singleton", "the recorded {} no longer exists; looking for another",
-                         TypeOf<T>().fullName);
+            Log::EngineF(LogLevel::Warning, "singleton",
+                         "the recorded {} no longer exists; looking for another", TypeOf<T>().fullName);
         Engine& e = Engine::Current();
         auto found = e.FindObjectsOfType<T>(false);
         if (!found.empty()) {
@@ -36,13 +35,10 @@ public:
     /// The recorded handle as it stands (tests; "is it set" without resolving).
     static const Ref<T>& RecordedInstance() { return s_instance; }
 
-    template <class Self>
-    static void Reflect(TypeBuilder<Self>& t) {
-        Behaviour::Reflect(t);
-    }
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) { Behaviour::Reflect(t); }
 
 private:
     static inline Ref<T> s_instance;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -23,4 +23,4 @@ bool ReadTextFile(const std::filesystem::path& file, std::string& out, std::stri
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

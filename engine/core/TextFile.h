@@ -13,4 +13,4 @@ inline constexpr std::uintmax_t kMaxTextFileBytes = 16 * 1024 * 1024;
 /// than N bytes") otherwise.
 bool ReadTextFile(const std::filesystem::path& file, std::string& out, std::string& error);
 
-}  // namespace engine
+} // namespace engine

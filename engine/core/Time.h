@@ -6,17 +6,17 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;              // scaled seconds since start
+    double time = 0; // scaled seconds since start
     double unscaledTime = 0;
-    float deltaTime = 0;          // scaled seconds of this frame
+    float deltaTime = 0; // scaled seconds of this frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
     double fixedTime = 0;
-    float maximumDeltaTime = 1.f / 3;  // a long stall does not run dozens of fixed steps
+    float maximumDeltaTime = 1.f / 3; // a long stall does not run dozens of fixed steps
     uint64_t frameCount = 0;
     bool inFixedStep = false;
-    int targetFrameRate = -1;     // -1: as fast as the platform allows
+    int targetFrameRate = -1; // -1: as fast as the platform allows
 };
 
 class Time {
@@ -34,4 +34,4 @@ public:
     static float realtimeSinceStartup();
 };
 
-}  // namespace engine
+} // namespace engine

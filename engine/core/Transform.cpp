@@ -9,11 +9,14 @@
 
 namespace engine {
 
-void Transform::Reflect(TypeBuilder<Transform>& t) { ReflectTransform(t); }
+void Transform::Reflect(TypeBuilder<Transform>& t) {
+    ReflectTransform(t);
+}
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return t;
 }
 
@@ -65,15 +68,19 @@ void Transform::SetPosition(Vector3 world) {
 
 float Transform::rotation() const {
     float r = 0;
-    for (const Transform* t = this; t; t = t->m_parent) r += t->m_localRotation;
+    for (const Transform* t = this; t; t = t->m_parent)
+        r += t->m_localRotation;
     return r;
 }
 
-void Transform::SetRotation(float degrees) { m_localRotation = degrees - (m_parent ? m_parent->rotation() : 0.f); }
+void Transform::SetRotation(float degrees) {
+    m_localRotation = degrees - (m_parent ? m_parent->rotation() : 0.f);
+}
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = m_localScale;
-    for (const Transform* p = m_parent; p; p = p->m_parent) s = Vector3::Scale(s, p->m_localScale);
+    for (const Transform* p = m_parent; p; p = p->m_parent)
+        s = Vector3::Scale(s, p->m_localScale);
     return s;
 }
 
@@ -140,7 +147,8 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     if (newParent) {
         newParent->AttachChild(this, -1);
-        if (newParent->gameObject()->scene() != go->scene()) go->SetSceneRecursive(newParent->gameObject()->scene());
+        if (newParent->gameObject()->scene() != go->scene())
+            go->SetSceneRecursive(newParent->gameObject()->scene());
     } else if (go->scene()) {
         go->scene()->m_roots.push_back(this);
     }
@@ -169,7 +177,8 @@ Rect RectTransform::parentRect() const {
 
 Rect RectTransform::rect() const {
     Rect pr = parentRect();
-    Vector2 size{pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    Vector2 size{pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                 pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
@@ -178,7 +187,8 @@ Vector3 RectTransform::DerivedLocalPosition() const {
     // The anchor reference point is the anchors' box interpolated at the pivot.
     float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
     float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
-    return {pr.x + ax * pr.width + anchoredPosition.x, pr.y + ay * pr.height + anchoredPosition.y, m_localPosition.z};
+    return {pr.x + ax * pr.width + anchoredPosition.x, pr.y + ay * pr.height + anchoredPosition.y,
+            m_localPosition.z};
 }
 
 void RectTransform::SetFromLocalPosition(Vector3 p) {
@@ -212,4 +222,4 @@ void RectTransform::Stretch() {
     sizeDelta = {};
 }
 
-}  // namespace engine
+} // namespace engine

@@ -38,7 +38,7 @@ public:
     // Local placement.
     Vector3 localPosition() const;
     void SetLocalPosition(Vector3 p);
-    float localRotation() const { return m_localRotation; }  // degrees about z
+    float localRotation() const { return m_localRotation; } // degrees about z
     void SetLocalRotation(float degrees) { m_localRotation = degrees; }
     Vector3 localScale() const { return m_localScale; }
     void SetLocalScale(Vector3 s) { m_localScale = s; }
@@ -48,7 +48,7 @@ public:
     Affine2D worldToLocal() const { return localToWorld().Inverse(); }
     Vector3 position() const { return localToWorld().TransformPoint({0, 0, 0}); }
     void SetPosition(Vector3 world);
-    float rotation() const;  // degrees about z in world space
+    float rotation() const; // degrees about z in world space
     void SetRotation(float degrees);
     /// World scale, exact without rotation and skew, an approximation with them.
     Vector3 lossyScale() const;
@@ -62,8 +62,7 @@ public:
     virtual bool IsRect() const { return false; }
 
     static void Reflect(TypeBuilder<Transform>& t);
-    template <class Self>
-    static void ReflectTransform(TypeBuilder<Self>& t);
+    template <class Self> static void ReflectTransform(TypeBuilder<Self>& t);
 
     Ref<Transform> ParentRef() const { return Ref<Transform>(m_parent); }
     void SetParentRef(Ref<Transform> p) { SetParent(p.Get(), true); }
@@ -87,8 +86,7 @@ private:
     std::vector<Transform*> m_children;
 };
 
-template <class Self>
-void Transform::ReflectTransform(TypeBuilder<Self>& t) {
+template <class Self> void Transform::ReflectTransform(TypeBuilder<Self>& t) {
     Component::Reflect(t);
     t.Field("localPosition", &Transform::m_localPosition);
     t.Field("localRotation", &Transform::m_localRotation);
@@ -128,4 +126,4 @@ public:
     static void Reflect(TypeBuilder<RectTransform>& t);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -12,4 +12,4 @@ void RegisterCoreTypes() {
     TypeOf<Object>();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -8,4 +8,4 @@ void RegisterCoreTypes();
 /// Every module linked into the program; defined by the program.
 void RegisterAllTypes();
 
-}  // namespace engine
+} // namespace engine

@@ -25,18 +25,28 @@ void Value::Push(Value v) {
     AsArray().push_back(std::move(v));
 }
 
-std::string Value::Dump() const { return ToJson(*this, -1); }
+std::string Value::Dump() const {
+    return ToJson(*this, -1);
+}
 
 const char* Value::KindName(Kind k) {
     switch (k) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return "bool";
-    case Kind::Int: return "integer";
-    case Kind::Float: return "number";
-    case Kind::String: return "text";
-    case Kind::Array: return "array";
-    case Kind::Object: return "object";
-    case Kind::Ref: return "reference";
+    case Kind::Null:
+        return "null";
+    case Kind::Bool:
+        return "bool";
+    case Kind::Int:
+        return "integer";
+    case Kind::Float:
+        return "number";
+    case Kind::String:
+        return "text";
+    case Kind::Array:
+        return "array";
+    case Kind::Object:
+        return "object";
+    case Kind::Ref:
+        return "reference";
     }
     return "?";
 }
@@ -49,4 +59,4 @@ bool Value::operator==(const Value& o) const {
     return m_v == o.m_v;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -26,20 +26,34 @@ public:
 
     Value() = default;
     Value(std::nullptr_t) {}
-    Value(bool b) : m_v(b) {}
-    Value(int i) : m_v(int64_t(i)) {}
-    Value(unsigned i) : m_v(int64_t(i)) {}
-    Value(int64_t i) : m_v(i) {}
-    Value(uint64_t i) : m_v(int64_t(i)) {}
-    Value(long long i) : m_v(int64_t(i)) {}
-    Value(float f) : m_v(double(f)) {}
-    Value(double f) : m_v(f) {}
-    Value(const char* s) : m_v(std::string(s)) {}
-    Value(std::string s) : m_v(std::move(s)) {}
-    Value(std::string_view s) : m_v(std::string(s)) {}
-    Value(Array a) : m_v(std::move(a)) {}
-    Value(Object o) : m_v(std::move(o)) {}
-    Value(ObjectId id) : m_v(id) {}
+    Value(bool b)
+        : m_v(b) {}
+    Value(int i)
+        : m_v(int64_t(i)) {}
+    Value(unsigned i)
+        : m_v(int64_t(i)) {}
+    Value(int64_t i)
+        : m_v(i) {}
+    Value(uint64_t i)
+        : m_v(int64_t(i)) {}
+    Value(long long i)
+        : m_v(int64_t(i)) {}
+    Value(float f)
+        : m_v(double(f)) {}
+    Value(double f)
+        : m_v(f) {}
+    Value(const char* s)
+        : m_v(std::string(s)) {}
+    Value(std::string s)
+        : m_v(std::move(s)) {}
+    Value(std::string_view s)
+        : m_v(std::string(s)) {}
+    Value(Array a)
+        : m_v(std::move(a)) {}
+    Value(Object o)
+        : m_v(std::move(o)) {}
+    Value(ObjectId id)
+        : m_v(id) {}
 
     static Value MakeArray() { return Value(Array{}); }
     static Value MakeObject() { return Value(Object{}); }
@@ -81,4 +95,4 @@ private:
     std::variant<std::monostate, bool, int64_t, double, std::string, Array, Object, ObjectId> m_v;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -85,7 +85,7 @@ private:
     std::vector<Collider2D*> m_colliders;
     std::vector<ObjectId> m_deferredRemovals;
     std::vector<ParentFrame> m_parentFrames; // valid within one Sync or WriteBack
-    uint64_t m_bodySetSerial = 1; // changes whenever a Rigidbody2D comes or goes
+    uint64_t m_bodySetSerial = 1;            // changes whenever a Rigidbody2D comes or goes
     int m_callbackDepth = 0;
     bool m_inStep = false;
 };

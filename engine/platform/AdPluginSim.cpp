@@ -47,14 +47,18 @@ Sim& TheSim() {
     return sim;
 }
 
-JavaValue Obj(const JavaObject& o) { return o.IsNull() ? JavaValue{} : JavaValue(o.Share()); }
+JavaValue Obj(const JavaObject& o) {
+    return o.IsNull() ? JavaValue{} : JavaValue(o.Share());
+}
 
 std::string ShortName(const std::string& className) {
     size_t dot = className.rfind('.');
     return dot == std::string::npos ? className : className.substr(dot + 1);
 }
 
-int IdOf(const JavaObject& self) { return JavaValueAs<int>(self.GetField("id"), "ad.id"); }
+int IdOf(const JavaObject& self) {
+    return JavaValueAs<int>(self.GetField("id"), "ad.id");
+}
 
 std::string ArgText(const JavaValue& v) {
     if (auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
@@ -65,7 +69,8 @@ std::string ArgText(const JavaValue& v) {
 
 void RecordCall(const JavaObject& self, const std::string& method, const JavaArgs& args = {}) {
     std::string line = ShortName(self.className()) + "#" + std::to_string(IdOf(self)) + " " + method;
-    for (const JavaValue& a : args) line += " " + ArgText(a);
+    for (const JavaValue& a : args)
+        line += " " + ArgText(a);
     Sim& sim = TheSim();
     std::lock_guard lock(sim.mutex);
     sim.calls.push_back(std::move(line));
@@ -85,9 +90,13 @@ void Deliver(int id, const std::string& method, JavaArgs args = {}) {
     if (listener) listener->Invoke(method, args);
 }
 
-JavaValue Error(int code, const std::string& msg) { return Obj(JavaObject(AdPluginSim::kErrorClass, {code, msg})); }
+JavaValue Error(int code, const std::string& msg) {
+    return Obj(JavaObject(AdPluginSim::kErrorClass, {code, msg}));
+}
 
-bool Setting(const std::string& key, bool fallback) { return AndroidSim::GetSettingBool(key, fallback); }
+bool Setting(const std::string& key, bool fallback) {
+    return AndroidSim::GetSettingBool(key, fallback);
+}
 Millis SettingMs(const std::string& key, long long fallback) {
     return Millis(std::max(0LL, AndroidSim::GetSettingInt(key, fallback)));
 }
@@ -99,15 +108,20 @@ int LoadFailure(const char* kindKey) {
         std::lock_guard lock(sim.mutex);
         if (sim.initCount == 0) return AdPluginSim::kErrorNotInitialised;
     }
-    return Setting(std::string("ad.fail.") + kindKey, Setting("ad.fail", false)) ? AdPluginSim::kErrorNoFill : 0;
+    return Setting(std::string("ad.fail.") + kindKey, Setting("ad.fail", false)) ? AdPluginSim::kErrorNoFill
+                                                                                 : 0;
 }
 
 std::string FailureMessage(int code) {
     switch (code) {
-    case AdPluginSim::kErrorNotInitialised: return "the ad network is not initialised";
-    case AdPluginSim::kErrorNotLoaded: return "no ad loaded";
-    case AdPluginSim::kErrorWrongShow: return "the show does not match the load";
-    default: return AndroidSim::GetSetting("ad.failMessage", "no ad to show");
+    case AdPluginSim::kErrorNotInitialised:
+        return "the ad network is not initialised";
+    case AdPluginSim::kErrorNotLoaded:
+        return "no ad loaded";
+    case AdPluginSim::kErrorWrongShow:
+        return "the show does not match the load";
+    default:
+        return AndroidSim::GetSetting("ad.failMessage", "no ad to show");
     }
 }
 
@@ -123,8 +137,7 @@ int NewAd(const JavaObject& self, std::string posId) {
     return id;
 }
 
-template <class F>
-void WithAd(int id, F&& f) {
+template <class F> void WithAd(int id, F&& f) {
     Sim& sim = TheSim();
     std::lock_guard lock(sim.mutex);
     if (auto it = sim.ads.find(id); it != sim.ads.end()) f(it->second);
@@ -177,8 +190,10 @@ void Load(const JavaObject& self, const char* kindKey, bool fullScreen, bool vid
 int TakeForShow(int id, bool fullScreen, AdPluginSim::ScreenAd& out) {
     int code = 0;
     WithAd(id, [&](AdRec& r) {
-        if (r.state != AdState::Loaded) code = AdPluginSim::kErrorNotLoaded;
-        else if (r.fullScreen != fullScreen) code = AdPluginSim::kErrorWrongShow;
+        if (r.state != AdState::Loaded)
+            code = AdPluginSim::kErrorNotLoaded;
+        else if (r.fullScreen != fullScreen)
+            code = AdPluginSim::kErrorWrongShow;
         else {
             r.state = AdState::Shown;
             out = {id, r.kind, r.posId, fullScreen};
@@ -223,8 +238,9 @@ JavaClassDef RewardVideoClass() {
                     Deliver(id, "OnAdClosed");
                     // The reward is granted once a watched video has been closed.
                     if (!skip)
-                        Deliver(id, "OnRewarded",
-                                {Obj(JavaObject(AdPluginSim::kRewardDataClass, {"sim-" + std::to_string(id)}))});
+                        Deliver(
+                            id, "OnRewarded",
+                            {Obj(JavaObject(AdPluginSim::kRewardDataClass, {"sim-" + std::to_string(id)}))});
                 },
                 showFor);
         });
@@ -273,7 +289,8 @@ JavaValue ShowInterstitial(const JavaObject& self, bool fullScreen) {
 JavaClassDef InterstitialClass() {
     JavaClassDef c;
     c.constructor = [](const JavaObject& self, const JavaArgs& args) {
-        NewAd(self, args.empty() ? std::string() : JavaValueAs<std::string>(args[0], "UnifiedInterstitialAd.posId"));
+        NewAd(self, args.empty() ? std::string()
+                                 : JavaValueAs<std::string>(args[0], "UnifiedInterstitialAd.posId"));
     };
     c.methods["setListener"] = SetListener;
     c.methods["setVideoMuted"] = SetVideoMuted;
@@ -314,7 +331,8 @@ void ExposeBannerIfPlaced(int id, bool click) {
 JavaClassDef BannerClass() {
     JavaClassDef c;
     c.constructor = [](const JavaObject& self, const JavaArgs& args) {
-        int id = NewAd(self, args.empty() ? std::string() : JavaValueAs<std::string>(args[0], "UnifiedBannerAd.posId"));
+        int id = NewAd(self, args.empty() ? std::string()
+                                          : JavaValueAs<std::string>(args[0], "UnifiedBannerAd.posId"));
         JavaObject size = args.size() > 1 ? JavaObject::From(args[1]) : JavaObject();
         WithAd(id, [&](AdRec& r) {
             r.width = JavaValueAs<int>(size.GetField("width"), "ADSize.width");
@@ -394,7 +412,8 @@ JavaClassDef ViewManagerClass() {
         {
             Sim& sim = TheSim();
             std::lock_guard lock(sim.mutex);
-            sim.calls.push_back("UnionAdViewManager showAdView " + std::to_string(id) + (wrap ? " true" : " false"));
+            sim.calls.push_back("UnionAdViewManager showAdView " + std::to_string(id) +
+                                (wrap ? " true" : " false"));
             auto it = sim.ads.find(id);
             if (it == sim.ads.end()) return {};
             it->second.placed = true;
@@ -413,7 +432,8 @@ JavaClassDef ViewManagerClass() {
 JavaClassDef NetworkClass() {
     JavaClassDef c;
     c.staticMethods["init"] = [](const JavaArgs& args) -> JavaValue {
-        std::string id = args.empty() ? std::string() : JavaValueAs<std::string>(args[0], "GDTAdNetwork.init");
+        std::string id =
+            args.empty() ? std::string() : JavaValueAs<std::string>(args[0], "GDTAdNetwork.init");
         Sim& sim = TheSim();
         std::lock_guard lock(sim.mutex);
         sim.appId = std::move(id);
@@ -450,7 +470,9 @@ JavaClassDef RewardDataClass() {
     c.constructor = [](const JavaObject& self, const JavaArgs& args) {
         self.SetField("transId", args.empty() ? JavaValue(std::string()) : args[0]);
     };
-    c.methods["getTransId"] = [](const JavaObject& self, const JavaArgs&) { return self.GetField("transId"); };
+    c.methods["getTransId"] = [](const JavaObject& self, const JavaArgs&) {
+        return self.GetField("transId");
+    };
     return c;
 }
 
@@ -471,7 +493,8 @@ std::map<std::string, JavaClassDef> AdPluginSim::Classes() {
 }
 
 void AdPluginSim::Register() {
-    for (auto& [name, def] : Classes()) JavaRegistry::RegisterClass(name, std::move(def));
+    for (auto& [name, def] : Classes())
+        JavaRegistry::RegisterClass(name, std::move(def));
 }
 
 std::string AdPluginSim::appId() {
@@ -504,8 +527,8 @@ std::vector<AdPluginSim::PlacedView> AdPluginSim::placedViews() {
     std::vector<PlacedView> out;
     for (const auto& [id, r] : sim.ads)
         if (r.placed)
-            out.push_back({id, r.posId, r.width, r.height, r.wrapContent,
-                           r.state == AdState::Shown && !r.closed});
+            out.push_back(
+                {id, r.posId, r.width, r.height, r.wrapContent, r.state == AdState::Shown && !r.closed});
     return out;
 }
 
@@ -515,7 +538,9 @@ std::optional<AdPluginSim::ScreenAd> AdPluginSim::screenAd() {
     return sim.screenAd;
 }
 
-SimServiceThread& AdPluginSim::Thread() { return TheSim().thread; }
+SimServiceThread& AdPluginSim::Thread() {
+    return TheSim().thread;
+}
 
 void AdPluginSim::Reset() {
     Sim& sim = TheSim();

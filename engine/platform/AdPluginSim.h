@@ -46,7 +46,8 @@ public:
     static constexpr const char* kRewardDataClass = "com.qq.e.union.plugin.RewardData";
     static constexpr const char* kViewManagerClass = "com.qq.e.union.demo.UnionAdViewManager";
     static constexpr const char* kRewardVideoListener = "com.qq.e.union.plugin.RewardVideoAdListener";
-    static constexpr const char* kInterstitialListener = "com.qq.e.union.plugin.UnifiedInterstitialADListener";
+    static constexpr const char* kInterstitialListener =
+        "com.qq.e.union.plugin.UnifiedInterstitialADListener";
     static constexpr const char* kBannerListener = "com.qq.e.union.plugin.UnifiedBannerADListener";
 
     static constexpr int kErrorNotInitialised = 5001;

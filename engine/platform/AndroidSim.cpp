@@ -65,13 +65,16 @@ void AndroidSim::Install(Engine& engine) {
     }
     engine.AddSystem(std::make_unique<AndroidSimSystem>());
     if (engine.application().platform != RuntimePlatform::Android) return;
-    GameObject* go = engine.CreateObject(AndroidSimulator::kObjectName, engine.scenes().dontDestroyScene(), false);
+    GameObject* go =
+        engine.CreateObject(AndroidSimulator::kObjectName, engine.scenes().dontDestroyScene(), false);
     go->AddComponent<AndroidSimulator>();
     Log::EngineF(LogLevel::Info, "android", "running as Android, channel \"{}\"{}", channel(),
                  reportsChannel() ? "" : " (not reported)");
 }
 
-void AndroidSim::Shutdown() { AndroidUiThread::Instance().Stop(); }
+void AndroidSim::Shutdown() {
+    AndroidUiThread::Instance().Stop();
+}
 
 void AndroidSim::Reset() {
     AndroidUiThread::Instance().Flush();
@@ -152,7 +155,8 @@ std::map<std::string, std::string> AndroidSim::settings() {
     std::lock_guard lock(S().mutex);
     const Settings& s = S().settings;
     std::map<std::string, std::string> all = s.file.values;
-    for (auto& [k, v] : s.values) all[k] = v;
+    for (auto& [k, v] : s.values)
+        all[k] = v;
     return all;
 }
 
@@ -228,10 +232,16 @@ std::filesystem::path AndroidSim::ExternalStorageRoot() {
     return std::filesystem::absolute(root, ec);
 }
 
-void AndroidSim::RunOnUiThread(std::function<void()> task) { AndroidUiThread::Instance().Post(std::move(task)); }
+void AndroidSim::RunOnUiThread(std::function<void()> task) {
+    AndroidUiThread::Instance().Post(std::move(task));
+}
 
-bool AndroidSim::IsUiThread() { return AndroidUiThread::Instance().IsCurrent(); }
+bool AndroidSim::IsUiThread() {
+    return AndroidUiThread::Instance().IsCurrent();
+}
 
-void AndroidSim::FlushUiThread() { AndroidUiThread::Instance().Flush(); }
+void AndroidSim::FlushUiThread() {
+    AndroidUiThread::Instance().Flush();
+}
 
 } // namespace engine

@@ -11,7 +11,9 @@ AndroidUiThread& AndroidUiThread::Instance() {
     return t;
 }
 
-AndroidUiThread::~AndroidUiThread() { Stop(); }
+AndroidUiThread::~AndroidUiThread() {
+    Stop();
+}
 
 void AndroidUiThread::Post(std::function<void()> task) {
     std::lock_guard lock(m_mutex);
@@ -24,7 +26,9 @@ void AndroidUiThread::Post(std::function<void()> task) {
     m_wake.notify_one();
 }
 
-bool AndroidUiThread::IsCurrent() const { return std::this_thread::get_id() == m_threadId; }
+bool AndroidUiThread::IsCurrent() const {
+    return std::this_thread::get_id() == m_threadId;
+}
 
 void AndroidUiThread::Flush() {
     if (IsCurrent()) return;

@@ -16,7 +16,9 @@ std::string TextArg(const JavaArgs& args, size_t i) {
     return JavaValueAs<std::string>(args[i], "argument " + std::to_string(i + 1));
 }
 
-JavaValue Obj(const JavaObject& o) { return o.IsNull() ? JavaValue{} : JavaValue(o.Share()); }
+JavaValue Obj(const JavaObject& o) {
+    return o.IsNull() ? JavaValue{} : JavaValue(o.Share());
+}
 
 JavaClassDef AppClass() {
     JavaClassDef c;
@@ -38,7 +40,9 @@ JavaClassDef AppClass() {
 // java.io.File, as far as a path goes.
 JavaClassDef FileClass() {
     JavaClassDef c;
-    c.constructor = [](const JavaObject& self, const JavaArgs& args) { self.SetField("path", TextArg(args, 0)); };
+    c.constructor = [](const JavaObject& self, const JavaArgs& args) {
+        self.SetField("path", TextArg(args, 0));
+    };
     auto path = [](const JavaObject& self, const JavaArgs&) { return self.GetField("path"); };
     c.methods["getPath"] = path;
     c.methods["getAbsolutePath"] = [](const JavaObject& self, const JavaArgs&) -> JavaValue {

@@ -30,11 +30,15 @@ Sim& TheSim() {
     return sim;
 }
 
-JavaValue Obj(const JavaObject& o) { return o.IsNull() ? JavaValue{} : JavaValue(o.Share()); }
+JavaValue Obj(const JavaObject& o) {
+    return o.IsNull() ? JavaValue{} : JavaValue(o.Share());
+}
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -57,10 +61,12 @@ std::vector<Verdict> ParseVerdicts(const std::string& setting) {
         int code = 0;
         auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), code);
         if (ec != std::errc() || end != number.data() + number.size()) {
-            Log::EngineF(LogLevel::Warning, "fcm", "setting fcm.verdict: \"{}\" is not a code, skipped", item);
+            Log::EngineF(LogLevel::Warning, "fcm", "setting fcm.verdict: \"{}\" is not a code, skipped",
+                         item);
             continue;
         }
-        std::string msg = colon == std::string_view::npos ? std::string() : std::string(Trim(item.substr(colon + 1)));
+        std::string msg =
+            colon == std::string_view::npos ? std::string() : std::string(Trim(item.substr(colon + 1)));
         out.push_back({code, msg.empty() ? FcmSdkSim::DefaultMessage(code) : std::move(msg)});
     }
     return out;
@@ -83,7 +89,8 @@ std::string NewToken() {
     std::random_device rd;
     static constexpr char kHex[] = "0123456789abcdef";
     std::string token(32, '0');
-    for (char& c : token) c = kHex[rd() % 16];
+    for (char& c : token)
+        c = kHex[rd() % 16];
     return token;
 }
 
@@ -101,8 +108,9 @@ JavaClassDef BuilderClass() {
     c.methods["setContact"] = setter("contact");
     c.methods["setOrientation"] = setter("orientation");
     c.methods["build"] = [](const JavaObject& self, const JavaArgs&) -> JavaValue {
-        return Obj(JavaObject(FcmSdkSim::kParamClass, {self.GetField("gameId"), self.GetField("defaultPassword"),
-                                                        self.GetField("contact"), self.GetField("orientation")}));
+        return Obj(
+            JavaObject(FcmSdkSim::kParamClass, {self.GetField("gameId"), self.GetField("defaultPassword"),
+                                                self.GetField("contact"), self.GetField("orientation")}));
     };
     return c;
 }
@@ -111,7 +119,8 @@ JavaClassDef ParamClass() {
     JavaClassDef c;
     c.constructor = [](const JavaObject& self, const JavaArgs& args) {
         const char* names[] = {"gameId", "defaultPassword", "contact", "orientation"};
-        for (size_t i = 0; i < 4 && i < args.size(); ++i) self.SetField(names[i], args[i]);
+        for (size_t i = 0; i < 4 && i < args.size(); ++i)
+            self.SetField(names[i], args[i]);
     };
     return c;
 }
@@ -120,7 +129,8 @@ JavaClassDef UserClass() {
     JavaClassDef c;
     c.constructor = [](const JavaObject& self, const JavaArgs& args) {
         const char* names[] = {"userId", "nick", "type", "accessToken"};
-        for (size_t i = 0; i < 4 && i < args.size(); ++i) self.SetField(names[i], args[i]);
+        for (size_t i = 0; i < 4 && i < args.size(); ++i)
+            self.SetField(names[i], args[i]);
     };
     auto getter = [](const char* field) {
         return [field](const JavaObject& self, const JavaArgs&) { return self.GetField(field); };
@@ -137,7 +147,8 @@ JavaValue InitSdk(const JavaArgs& args) {
     JavaObject param = args.size() > 1 ? JavaObject::From(args[1]) : JavaObject();
     auto* listener = args.size() > 2 ? std::get_if<std::shared_ptr<JavaProxy>>(&args[2]) : nullptr;
     if (!listener || !*listener || param.IsNull()) {
-        Log::Engine(LogLevel::Warning, "fcm", "initSDK needs (activity, UnionFcmParam, UnionFcmListener); ignored");
+        Log::Engine(LogLevel::Warning, "fcm",
+                    "initSDK needs (activity, UnionFcmParam, UnionFcmListener); ignored");
         return {};
     }
     const std::vector<Verdict> verdicts = ParseVerdicts(AndroidSim::GetSetting("fcm.verdict", "100"));
@@ -153,7 +164,8 @@ JavaValue InitSdk(const JavaArgs& args) {
         s.initialized = true;
         s.hadActivity = !activity.IsNull();
         s.gameId = JavaValueAs<std::string>(param.GetField("gameId"), "UnionFcmParam.gameId");
-        s.defaultPassword = JavaValueAs<std::string>(param.GetField("defaultPassword"), "UnionFcmParam.defaultPassword");
+        s.defaultPassword =
+            JavaValueAs<std::string>(param.GetField("defaultPassword"), "UnionFcmParam.defaultPassword");
         s.contact = JavaValueAs<std::string>(param.GetField("contact"), "UnionFcmParam.contact");
         s.orientation = JavaValueAs<int>(param.GetField("orientation"), "UnionFcmParam.orientation");
         ++s.initCount;
@@ -185,9 +197,10 @@ JavaClassDef SdkClass() {
             std::lock_guard lock(sim.mutex);
             if (!sim.state.initialized) return {};
         }
-        return Obj(JavaObject(FcmSdkSim::kUserClass,
-                              {AndroidSim::GetSetting("fcm.userId", "sim-user-1"), AndroidSim::GetSetting("fcm.nick", "玩家"),
-                               AndroidSim::GetSetting("fcm.userType", "adult"), NewToken()}));
+        return Obj(
+            JavaObject(FcmSdkSim::kUserClass, {AndroidSim::GetSetting("fcm.userId", "sim-user-1"),
+                                               AndroidSim::GetSetting("fcm.nick", "玩家"),
+                                               AndroidSim::GetSetting("fcm.userType", "adult"), NewToken()}));
     };
     c.staticMethods["releaseSDK"] = [](const JavaArgs&) -> JavaValue {
         Sim& sim = TheSim();
@@ -231,7 +244,8 @@ std::map<std::string, JavaClassDef> FcmSdkSim::Classes() {
 }
 
 void FcmSdkSim::Register() {
-    for (auto& [name, def] : Classes()) JavaRegistry::RegisterClass(name, std::move(def));
+    for (auto& [name, def] : Classes())
+        JavaRegistry::RegisterClass(name, std::move(def));
 }
 
 FcmSdkSim::State FcmSdkSim::state() {
@@ -255,16 +269,24 @@ bool FcmSdkSim::SendVerdict(int code, std::string msg, SimServiceThread::Millis 
 
 std::string FcmSdkSim::DefaultMessage(int code) {
     switch (code) {
-    case 100: return "verified";
-    case 1001: return "youth mode off";
-    case 1002: return "youth mode on";
-    case 1003: return "no password recovery contact";
-    case 2005: return "verification failed";
-    default: return "unknown code";
+    case 100:
+        return "verified";
+    case 1001:
+        return "youth mode off";
+    case 1002:
+        return "youth mode on";
+    case 1003:
+        return "no password recovery contact";
+    case 2005:
+        return "verification failed";
+    default:
+        return "unknown code";
     }
 }
 
-SimServiceThread& FcmSdkSim::Thread() { return TheSim().thread; }
+SimServiceThread& FcmSdkSim::Thread() {
+    return TheSim().thread;
+}
 
 void FcmSdkSim::Reset() {
     Sim& sim = TheSim();

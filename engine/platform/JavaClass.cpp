@@ -14,7 +14,8 @@ std::shared_ptr<const JavaClassDef> Lookup(const std::string& name) {
 }
 } // namespace
 
-JavaClass::JavaClass(std::string className) : m_className(std::move(className)) {}
+JavaClass::JavaClass(std::string className)
+    : m_className(std::move(className)) {}
 
 JavaValue JavaClass::CallStatic(const std::string& method, std::vector<JavaValue> args) const {
     auto def = Lookup(m_className);
@@ -38,6 +39,8 @@ JavaValue JavaClass::GetStatic(const std::string& field) const {
     return it->second();
 }
 
-bool JavaClass::Exists() const { return AndroidSim::IsActive() && JavaRegistry::Find(m_className) != nullptr; }
+bool JavaClass::Exists() const {
+    return AndroidSim::IsActive() && JavaRegistry::Find(m_className) != nullptr;
+}
 
 } // namespace engine

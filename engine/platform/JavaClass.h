@@ -14,14 +14,12 @@ public:
     /// Unknown class or method: logged once ("android: no class X", "android: no method
     /// X.m"), null back. Not running as Android: "android: not on Android" once, null.
     JavaValue CallStatic(const std::string& method, std::vector<JavaValue> args = {}) const;
-    template <class R>
-    R CallStaticAs(const std::string& method, std::vector<JavaValue> args = {}) const {
+    template <class R> R CallStaticAs(const std::string& method, std::vector<JavaValue> args = {}) const {
         return JavaValueAs<R>(CallStatic(method, std::move(args)), m_className + "." + method);
     }
     /// A static field; unknown: "android: no field X.f" once, null.
     JavaValue GetStatic(const std::string& field) const;
-    template <class R>
-    R GetStaticAs(const std::string& field) const {
+    template <class R> R GetStaticAs(const std::string& field) const {
         return JavaValueAs<R>(GetStatic(field), m_className + "." + field);
     }
     /// The class is registered (and the program runs as Android).

@@ -24,8 +24,7 @@ public:
     /// reference: null.
     JavaValue Call(const std::string& method, std::vector<JavaValue> args = {}) const;
     /// Call with the result as R (R{} on a mismatch, logged).
-    template <class R>
-    R CallAs(const std::string& method, std::vector<JavaValue> args = {}) const {
+    template <class R> R CallAs(const std::string& method, std::vector<JavaValue> args = {}) const {
         return JavaValueAs<R>(Call(method, std::move(args)), className() + "." + method);
     }
     /// Call whose result is an object: the referenced object, or a null reference.

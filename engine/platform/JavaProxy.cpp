@@ -4,7 +4,8 @@
 
 namespace engine {
 
-JavaProxy::JavaProxy(std::string interfaceName) : m_interfaceName(std::move(interfaceName)) {}
+JavaProxy::JavaProxy(std::string interfaceName)
+    : m_interfaceName(std::move(interfaceName)) {}
 
 JavaValue JavaProxy::Invoke(const std::string& method, const std::vector<JavaValue>& args) {
     (void)args;

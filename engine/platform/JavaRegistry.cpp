@@ -14,7 +14,8 @@ std::mutex g_mutex;
 
 ClassMap Builtins() {
     ClassMap m;
-    for (auto& [name, def] : BuiltinClasses::Make()) m[name] = std::make_shared<const JavaClassDef>(std::move(def));
+    for (auto& [name, def] : BuiltinClasses::Make())
+        m[name] = std::make_shared<const JavaClassDef>(std::move(def));
     return m;
 }
 

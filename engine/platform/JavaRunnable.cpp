@@ -2,7 +2,9 @@
 
 namespace engine {
 
-JavaRunnable::JavaRunnable(std::function<void()> run) : JavaProxy("java.lang.Runnable"), m_run(std::move(run)) {}
+JavaRunnable::JavaRunnable(std::function<void()> run)
+    : JavaProxy("java.lang.Runnable")
+    , m_run(std::move(run)) {}
 
 std::shared_ptr<JavaRunnable> JavaRunnable::Make(std::function<void()> run) {
     return std::make_shared<JavaRunnable>(std::move(run));

@@ -5,15 +5,15 @@
 namespace engine {
 
 const char* JavaTypeName(const JavaValue& v) {
-    static const char* const names[] = {"null",   "boolean", "int",    "long",  "float",
+    static const char* const names[] = {"null",   "boolean", "int",    "long", "float",
                                         "double", "string",  "object", "proxy"};
     return names[v.index()];
 }
 
 namespace detail {
 void LogJavaMismatch(const std::string& where, const char* wanted, const JavaValue& got) {
-    Log::EngineF(LogLevel::Warning, "android", "{} answered {} where {} was expected", where, JavaTypeName(got),
-                 wanted);
+    Log::EngineF(LogLevel::Warning, "android", "{} answered {} where {} was expected", where,
+                 JavaTypeName(got), wanted);
 }
 } // namespace detail
 

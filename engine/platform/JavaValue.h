@@ -25,8 +25,7 @@ void LogJavaMismatch(const std::string& where, const char* wanted, const JavaVal
 
 /// The value as R. Numbers convert between the numeric kinds; null gives R{} quietly; any
 /// other mismatch gives R{} and a log line naming `where` (e.g. "Cls.method").
-template <class R>
-R JavaValueAs(const JavaValue& v, const std::string& where) {
+template <class R> R JavaValueAs(const JavaValue& v, const std::string& where) {
     if (const R* exact = std::get_if<R>(&v)) return *exact;
     if (std::holds_alternative<std::monostate>(v)) return R{};
     if constexpr (std::is_arithmetic_v<R> && !std::is_same_v<R, bool>) {

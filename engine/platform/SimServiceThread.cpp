@@ -4,9 +4,12 @@
 
 namespace engine {
 
-SimServiceThread::SimServiceThread(std::string name) : m_name(std::move(name)) {}
+SimServiceThread::SimServiceThread(std::string name)
+    : m_name(std::move(name)) {}
 
-SimServiceThread::~SimServiceThread() { Stop(); }
+SimServiceThread::~SimServiceThread() {
+    Stop();
+}
 
 int64_t SimServiceThread::NowLocked() const {
     if (m_manual) return m_manualNow;
@@ -74,7 +77,8 @@ void SimServiceThread::Flush() {
     }
     if (!m_thread.joinable()) return;
     // Real clock: a delayed task that falls due while waiting counts too; recheck now and then.
-    while (!IdleLocked()) m_idle.wait_for(lock, Millis(5));
+    while (!IdleLocked())
+        m_idle.wait_for(lock, Millis(5));
 }
 
 void SimServiceThread::Advance(Millis by) {
@@ -105,7 +109,8 @@ void SimServiceThread::RunAll(Millis limit) {
         return;
     }
     if (!m_thread.joinable()) return;
-    while (m_running || !m_tasks.empty()) m_idle.wait_for(lock, Millis(5));
+    while (m_running || !m_tasks.empty())
+        m_idle.wait_for(lock, Millis(5));
 }
 
 void SimServiceThread::SetManualClock(bool manual) {

@@ -60,8 +60,8 @@ private:
 
     std::string m_name;
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;  // the loop: new task, clock moved, stop
-    std::condition_variable m_idle;  // waiters: a task ended
+    std::condition_variable m_wake; // the loop: new task, clock moved, stop
+    std::condition_variable m_idle; // waiters: a task ended
     std::map<std::pair<int64_t, uint64_t>, std::function<void()>> m_tasks; // (due ms, seq)
     uint64_t m_seq = 0;
     bool m_running = false;

@@ -26,7 +26,8 @@ std::shared_ptr<Texture2D> MakePill(int width, int height, float radius) {
             float cy = std::clamp(py, radius, float(height) - radius);
             float outside = std::hypot(px - cx, py - cy) - radius;
             float coverage = std::clamp(0.5f - outside, 0.f, 1.f);
-            if (coverage > 0) tex->SetPixel(x, y, Color{kPillColor.r, kPillColor.g, kPillColor.b, kPillColor.a * coverage});
+            if (coverage > 0)
+                tex->SetPixel(x, y, Color{kPillColor.r, kPillColor.g, kPillColor.b, kPillColor.a * coverage});
         }
     tex->Apply();
     return tex;
@@ -49,7 +50,8 @@ void ToastBoard::Push(std::string text, bool longDuration) {
         Log::EngineF(LogLevel::Warning, "android", "too many toasts waiting; dropped \"{}\"", text);
         return;
     }
-    m_waiting.push_back({std::move(text), longDuration ? AndroidSim::kLongToastSeconds : AndroidSim::kShortToastSeconds});
+    m_waiting.push_back(
+        {std::move(text), longDuration ? AndroidSim::kLongToastSeconds : AndroidSim::kShortToastSeconds});
     if (!m_current) Next();
 }
 
@@ -59,7 +61,9 @@ void ToastBoard::Advance(float seconds) {
     if (m_current->elapsed >= m_current->duration) Next();
 }
 
-std::string ToastBoard::current() const { return m_current ? m_current->text : std::string(); }
+std::string ToastBoard::current() const {
+    return m_current ? m_current->text : std::string();
+}
 
 void ToastBoard::Clear() {
     m_waiting.clear();

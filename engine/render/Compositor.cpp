@@ -195,8 +195,8 @@ void Compositor::FlushBatch() {
     for (size_t i = 0; i + 1 < m_ops.size(); ++i) {
         const Op& f = m_ops[i];
         const Op& b = m_ops[i + 1];
-        if (f.kind != Op::FillOp || b.kind != Op::BlitOp || !b.img->opaque || b.color.a < 1 || b.color.r < 1 ||
-            b.color.g < 1 || b.color.b < 1)
+        if (f.kind != Op::FillOp || b.kind != Op::BlitOp || !b.img->opaque || b.color.a < 1 ||
+            b.color.r < 1 || b.color.g < 1 || b.color.b < 1)
             continue;
         const int x0 = std::max(f.rect.x, f.clip.x), y0 = std::max(f.rect.y, f.clip.y);
         const int x1 = std::min(f.rect.x + f.rect.w, f.clip.x + f.clip.w),
@@ -205,8 +205,10 @@ void Compositor::FlushBatch() {
             m_skip[i] = 1;
             continue;
         }
-        const bool inClip = b.clip.x <= x0 && b.clip.y <= y0 && b.clip.x + b.clip.w >= x1 && b.clip.y + b.clip.h >= y1;
-        const bool inPicture = b.rect.x <= x0 && b.rect.y <= y0 && b.rect.x + b.img->w >= x1 && b.rect.y + b.img->h >= y1;
+        const bool inClip =
+            b.clip.x <= x0 && b.clip.y <= y0 && b.clip.x + b.clip.w >= x1 && b.clip.y + b.clip.h >= y1;
+        const bool inPicture =
+            b.rect.x <= x0 && b.rect.y <= y0 && b.rect.x + b.img->w >= x1 && b.rect.y + b.img->h >= y1;
         m_skip[i] = inClip && inPicture;
     }
     const int bands = std::max(1, std::min(m_pool->bands(), m_height / 64));
@@ -375,7 +377,8 @@ void Compositor::Blit(const PremulImage& img, int x, int y, bool flipX, bool fli
     DoBlit(img, x, y, flipX, flipY, c, m_clip);
 }
 
-void Compositor::DoBlit(const PremulImage& img, int x, int y, bool flipX, bool flipY, Color c, PixelRect clip) {
+void Compositor::DoBlit(const PremulImage& img, int x, int y, bool flipX, bool flipY, Color c,
+                        PixelRect clip) {
     int x0 = std::max(x, clip.x), y0 = std::max(y, clip.y);
     int x1 = std::min(x + img.w, clip.x + clip.w), y1 = std::min(y + img.h, clip.y + clip.h);
     if (x0 >= x1 || y0 >= y1) return;
@@ -435,7 +438,8 @@ template <class Put> void MapBack(const PremulImage& img, const float m[6], Pixe
     const int w = img.w, h = img.h;
     const uint32_t* px = img.px.data();
     auto at = [&](int x, int y) -> uint32_t {
-        return unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h) ? px[size_t(y) * size_t(w) + size_t(x)] : 0u;
+        return unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h) ? px[size_t(y) * size_t(w) + size_t(x)]
+                                                                      : 0u;
     };
     const int32_t du = int32_t(std::lround(p * 65536.0)), dv = int32_t(std::lround(s * 65536.0));
     for (int y = y0; y < y1; ++y) {
@@ -579,7 +583,8 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
     } else {
         e.image = Resized(std::move(base), w, h);
     }
-    e.image.opaque = std::all_of(e.image.px.begin(), e.image.px.end(), [](uint32_t p) { return p >> 24 == 255; });
+    e.image.opaque =
+        std::all_of(e.image.px.begin(), e.image.px.end(), [](uint32_t p) { return p >> 24 == 255; });
     e.version = t.version();
     e.lastUsed = m_frame;
     m_bytes += e.image.px.size() * 4;

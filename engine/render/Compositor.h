@@ -129,7 +129,7 @@ private:
     void DoBlitAffine(const PremulImage& img, const float toTarget[6], Color c, PixelRect clip);
     bool m_recording = false;
     std::vector<Op> m_ops;
-    std::vector<uint8_t> m_skip; // per recorded operation: hidden by what follows
+    std::vector<uint8_t> m_skip;      // per recorded operation: hidden by what follows
     std::unique_ptr<BandPool> m_pool; // made on the first flush
 
     uint32_t* m_pixels = nullptr;
@@ -147,7 +147,8 @@ private:
         uint64_t version = 0;
         uint64_t lastUsed = 0;
     };
-    using Key = std::tuple<uint64_t, bool, int, int, int, int, int, int, int>; // turn: 0 upright, 1 quarter, 2+ Rotated
+    using Key = std::tuple<uint64_t, bool, int, int, int, int, int, int,
+                           int>; // turn: 0 upright, 1 quarter, 2+ Rotated
     std::map<Key, Entry> m_cache;
     uint64_t m_frame = 0;
     size_t m_bytes = 0;

@@ -18,7 +18,8 @@ FontCache::FontCache() {
 
 FontCache::~FontCache() {
     // Runs at process exit; nothing else in the program uses SDL_ttf.
-    for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
+    for (auto& [key, font] : m_fonts)
+        TTF_CloseFont(font);
     m_fonts.clear();
     if (m_ready) TTF_Quit();
 }

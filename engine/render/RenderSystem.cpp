@@ -333,7 +333,8 @@ private:
     /// is no parallelogram.
     bool DrawTurned(const Texture2D& texture, const Vector2 c[4], Rect uv, Color color, bool grey) {
         const Vector2 ex{c[3].x - c[0].x, c[3].y - c[0].y}, ey{c[1].x - c[0].x, c[1].y - c[0].y};
-        if (std::fabs(c[2].x - c[1].x - ex.x) > 0.25f || std::fabs(c[2].y - c[1].y - ex.y) > 0.25f) return false;
+        if (std::fabs(c[2].x - c[1].x - ex.x) > 0.25f || std::fabs(c[2].y - c[1].y - ex.y) > 0.25f)
+            return false;
         float tw = float(texture.width()), th = float(texture.height());
         int sx0 = int(std::lround(uv.x * tw)), sx1 = int(std::lround((uv.x + uv.width) * tw));
         int sy0 = int(std::lround((1 - uv.y - uv.height) * th)), sy1 = int(std::lround((1 - uv.y) * th));
@@ -348,14 +349,15 @@ private:
         // Small and neither skewed nor reversed: a cached copy turned to the nearest step, so
         // the draw is a plain blit (placed to the nearest pixel).
         const float dot = ex.x * ey.x + ex.y * ey.y, cross = ex.x * ey.y - ex.y * ey.x;
-        if (!huge && w <= kMaxTurnedSide && h <= kMaxTurnedSide && sx0 < sx1 && sy0 < sy1 && std::fabs(dot) < 0.01f * lu * lv) {
+        if (!huge && w <= kMaxTurnedSide && h <= kMaxTurnedSide && sx0 < sx1 && sy0 < sy1 &&
+            std::fabs(dot) < 0.01f * lu * lv) {
             const double turn = std::atan2(-double(ex.y), double(ex.x)) * Compositor::kTurnSteps / (2 * M_PI);
-            const PremulImage& img = m_impl.compositor.Rotated(texture, src, w, h, grey, int(std::lround(turn)),
-                                                               cross < 0);
+            const PremulImage& img =
+                m_impl.compositor.Rotated(texture, src, w, h, grey, int(std::lround(turn)), cross < 0);
             const float H = float(m_impl.height);
             const float cx = c[0].x + (ex.x + ey.x) / 2, cy = H - (c[0].y + (ex.y + ey.y) / 2);
-            m_impl.compositor.Blit(img, int(std::lround(cx - img.w / 2.f)), int(std::lround(cy - img.h / 2.f)),
-                                   false, false, color);
+            m_impl.compositor.Blit(img, int(std::lround(cx - img.w / 2.f)),
+                                   int(std::lround(cy - img.h / 2.f)), false, false, color);
             return true;
         }
         const PremulImage& img = m_impl.compositor.Scaled(texture, src, w, h, grey);
@@ -363,7 +365,7 @@ private:
         const float au = sx1 < sx0 ? -1.f / float(img.w) : 1.f / float(img.w), bu = sx1 < sx0 ? 1.f : 0.f;
         const float av = sy1 < sy0 ? 1.f / float(img.h) : -1.f / float(img.h), bv = sy1 < sy0 ? 0.f : 1.f;
         const float H = float(m_impl.height);
-        const float m[6] = {ex.x * au, ey.x * av, c[0].x + ex.x * bu + ey.x * bv,
+        const float m[6] = {ex.x * au,  ey.x * av,  c[0].x + ex.x * bu + ey.x * bv,
                             -ex.y * au, -ey.y * av, H - c[0].y - ex.y * bu - ey.y * bv};
         m_impl.compositor.BlitAffine(img, m, color);
         return true;

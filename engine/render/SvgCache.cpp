@@ -82,7 +82,8 @@ bool Load(const std::string& text, float scale, Texture2D& out) {
     if (h.contentLength != text.size() || h.contentHash != Fnv(text.data(), text.size()) ||
         h.scaleBits != Bits(scale))
         return damaged("stale");
-    if (h.width <= 0 || h.height <= 0 || !Texture2D::SizeAllowed(h.width, h.height)) return damaged("damaged");
+    if (h.width <= 0 || h.height <= 0 || !Texture2D::SizeAllowed(h.width, h.height))
+        return damaged("damaged");
     const size_t pixels = size_t(h.width) * size_t(h.height);
     if (bytes.size() != sizeof h + pixels * 4 + 8) return damaged("truncated");
     uint64_t sum;

@@ -263,7 +263,8 @@ bool IsSpace(char32_t c) {
 std::string_view Bounded(std::string_view text) {
     if (text.size() <= TextRasterizer::kMaxTextBytes) return text;
     size_t cut = TextRasterizer::kMaxTextBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // whole characters
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // whole characters
     Log::EngineF(LogLevel::Warning, "text", "a text of {} bytes is cut to its first {}", text.size(), cut);
     return text.substr(0, cut);
 }
@@ -459,8 +460,8 @@ std::shared_ptr<TextImage> TextRasterizer::Rasterize(std::string_view text, cons
     if (!Texture2D::SizeAllowed(pictureWidth, img->height)) {
         int w = std::min(pictureWidth, Texture2D::kMaxSide);
         int h = std::min({img->height, Texture2D::kMaxSide, int(Texture2D::kMaxPixels / size_t(w))});
-        Log::EngineF(LogLevel::Warning, "text", "a text picture of {}x{} is cut to {}x{}", pictureWidth, img->height, w,
-                     h);
+        Log::EngineF(LogLevel::Warning, "text", "a text picture of {}x{} is cut to {}x{}", pictureWidth,
+                     img->height, w, h);
         pictureWidth = w;
         img->width = std::min(img->width, w);
         img->height = h;

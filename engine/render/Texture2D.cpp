@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
-#include <cstring>
-#include <climits>
-#include <cstdint>
-#include <fstream>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -78,7 +78,9 @@ std::optional<std::pair<int, int>> PngSize(const std::filesystem::path& file) {
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!std::equal(sig, sig + 8, h) || std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
         return std::nullopt;
-    auto be = [&](int at) { return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) | h[at + 3]; };
+    auto be = [&](int at) {
+        return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) | h[at + 3];
+    };
     uint32_t w = be(16), hh = be(20);
     return std::make_pair(int(std::min<uint32_t>(w, INT32_MAX)), int(std::min<uint32_t>(hh, INT32_MAX)));
 }
@@ -207,13 +209,15 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file
         std::optional<std::pair<int, int>> natural = SvgNaturalSize(file);
         if (natural && !SizeAllowed(int(std::lround(natural->first * std::max(svgScale, 1e-3f))),
                                     int(std::lround(natural->second * std::max(svgScale, 1e-3f)))))
-            return tooLarge(int(std::lround(natural->first * svgScale)), int(std::lround(natural->second * svgScale)));
+            return tooLarge(int(std::lround(natural->first * svgScale)),
+                            int(std::lround(natural->second * svgScale)));
         if (!scaled) natural.reset();
         // Without a readable size the first load gives it, and a scaled one loads again.
         if (!natural) s = IMG_Load(file.string().c_str());
         if (scaled && (natural || s)) {
             int w0 = natural ? natural->first : s->w, h0 = natural ? natural->second : s->h;
-            int w = std::max(1, int(std::lround(w0 * svgScale))), h = std::max(1, int(std::lround(h0 * svgScale)));
+            int w = std::max(1, int(std::lround(w0 * svgScale))),
+                h = std::max(1, int(std::lround(h0 * svgScale)));
             if (s) SDL_FreeSurface(s);
             if (!SizeAllowed(w, h)) return tooLarge(w, h);
             SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");

@@ -20,7 +20,8 @@ public:
     static constexpr int kMaxSide = 8192;
     static constexpr size_t kMaxPixels = size_t(4096) * 4096;
     static bool SizeAllowed(int width, int height) {
-        return width <= kMaxSide && height <= kMaxSide && size_t(std::max(0, width)) * size_t(std::max(0, height)) <= kMaxPixels;
+        return width <= kMaxSide && height <= kMaxSide &&
+               size_t(std::max(0, width)) * size_t(std::max(0, height)) <= kMaxPixels;
     }
 
     Texture2D();

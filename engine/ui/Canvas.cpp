@@ -129,7 +129,8 @@ std::vector<Canvas*> Canvas::ActiveRootCanvases() {
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Canvas*> out;
     out.reserve(keyed.size());
-    for (auto& k : keyed) out.push_back(k.second);
+    for (auto& k : keyed)
+        out.push_back(k.second);
     return out;
 }
 

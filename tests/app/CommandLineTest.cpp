@@ -21,7 +21,8 @@ Outcome RunProgram(const std::string& args) {
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return o;
     std::array<char, 512> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) o.output.append(buf.data(), n);
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        o.output.append(buf.data(), n);
     int status = ::pclose(p);
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return o;
@@ -36,14 +37,9 @@ TEST(CommandLineTest, OutOfBoundValuesAreRefusedWithExitCodeTwoAndTheOptionNamed
         std::string args;
         std::string named;
     } cases[] = {
-        {"--size 00x00", "--size"},
-        {"--size 99999x99999", "--size"},
-        {"--size 63x750", "--size"},
-        {"--size 7681x750", "--size"},
-        {"--size 1334", "--size"},
-        {"--frames 99999999999", "--frames"},
-        {"--frames -3", "--frames"},
-        {"--data-dir ''", "--data-dir"},
+        {"--size 00x00", "--size"},    {"--size 99999x99999", "--size"}, {"--size 63x750", "--size"},
+        {"--size 7681x750", "--size"}, {"--size 1334", "--size"},        {"--frames 99999999999", "--frames"},
+        {"--frames -3", "--frames"},   {"--data-dir ''", "--data-dir"},
     };
     for (const Case& c : cases) {
         Outcome o = RunProgram(c.args + (c.named == "--data-dir" ? "" : data));

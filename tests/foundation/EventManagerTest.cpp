@@ -22,8 +22,8 @@ protected:
 struct Listener {
     std::vector<std::string> seen;
     void OnEvent(const std::any& sender, const Event& e) {
-        seen.push_back(e.type + ":" + (sender.has_value() ? std::any_cast<std::string>(sender) : "none") + ":" +
-                       std::to_string(e.eventArgs.args.size()));
+        seen.push_back(e.type + ":" + (sender.has_value() ? std::any_cast<std::string>(sender) : "none") +
+                       ":" + std::to_string(e.eventArgs.args.size()));
     }
 };
 
@@ -41,7 +41,7 @@ TEST_F(EventManagerTest, PushCallsRegisteredHandlersSynchronously) {
     EXPECT_EQ(a.seen, (std::vector<std::string>{"Go:me:2"}));
     EXPECT_EQ(b.seen.size(), 1u);
 
-    m->UnRegister("Go", EventHandler(&a, &Listener::OnEvent));  // equal by object and method
+    m->UnRegister("Go", EventHandler(&a, &Listener::OnEvent)); // equal by object and method
     m->PushEvent("Go", {}, {});
     EXPECT_EQ(a.seen.size(), 1u);
     EXPECT_EQ(b.seen.back(), "Go:none:0");
@@ -50,7 +50,7 @@ TEST_F(EventManagerTest, PushCallsRegisteredHandlersSynchronously) {
 
 TEST_F(EventManagerTest, UnknownNamesAreDroppedAndReleaseEmpties) {
     EventManager* m = EventManager::Instance();
-    m->PushEvent("PAVO_LogicFinish", {}, {});  // nobody registered: nothing happens
+    m->PushEvent("PAVO_LogicFinish", {}, {}); // nobody registered: nothing happens
     m->UnRegister("Never", EventHandler([](const std::any&, const Event&) {}));
     EXPECT_TRUE(m->m_dicHandlerDic.empty()) << "unregistering an unknown name adds nothing";
 
@@ -68,4 +68,4 @@ TEST_F(EventManagerTest, UnknownNamesAreDroppedAndReleaseEmpties) {
     EXPECT_TRUE(m->m_dicHandlerDic.empty());
 }
 
-}  // namespace
+} // namespace

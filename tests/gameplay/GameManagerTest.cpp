@@ -472,11 +472,12 @@ TEST_F(GameplayTest, EnteringAZoneSetsWhatABlowStrikesAndGreetsOnce) {
         float volume;
     };
     GameManager* gm = StartManager();
-    for (const Case& c : {Case{&GameManager::SetPlayerActionWeapon, PlayerActionType::Weapon, {"WeaponHi1"}, 2},
-                          Case{&GameManager::SetPlayerActionFood, PlayerActionType::Food, {"FoodHi"}, 1},
-                          Case{&GameManager::SetPlayerActionKing, PlayerActionType::King, {"KingHi1"}, 1},
-                          Case{&GameManager::SetPlayerActionMine, PlayerActionType::Mine, {}, 1},
-                          Case{&GameManager::SetPlayerActionNone, PlayerActionType::None, {}, 1}}) {
+    for (const Case& c :
+         {Case{&GameManager::SetPlayerActionWeapon, PlayerActionType::Weapon, {"WeaponHi1"}, 2},
+          Case{&GameManager::SetPlayerActionFood, PlayerActionType::Food, {"FoodHi"}, 1},
+          Case{&GameManager::SetPlayerActionKing, PlayerActionType::King, {"KingHi1"}, 1},
+          Case{&GameManager::SetPlayerActionMine, PlayerActionType::Mine, {}, 1},
+          Case{&GameManager::SetPlayerActionNone, PlayerActionType::None, {}, 1}}) {
         SCOPED_TRACE(std::string(engine::EnumName(c.type)));
         (gm->*c.enter)();
         EXPECT_EQ(gm->curPlayerActionType, c.type);

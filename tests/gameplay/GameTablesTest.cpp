@@ -139,9 +139,9 @@ TEST_F(GameTablesTest, ASceneNamingTheTableAssetGivesTheManagerItsTables) {
 
 TEST_F(GameTablesTest, EveryTextKeyOfTheGameHasATextInBothLanguages) {
     ASSERT_NE(tables, nullptr);
-    std::vector<std::string> keys = {"gameName",     "pauseTitle", "shopTitle", "buy",
-                                     "missionTitle", "Power",      "Damage",    "Speed",
-                                     "AttackSpeed",  "Water",      "Adsorb",    "tip_notEnoughCoin",
+    std::vector<std::string> keys = {"gameName",     "pauseTitle",     "shopTitle",   "buy",
+                                     "missionTitle", "Power",          "Damage",      "Speed",
+                                     "AttackSpeed",  "Water",          "Adsorb",      "tip_notEnoughCoin",
                                      "tip_notOpen",  "tip_comingSoon", "missionDone", "hint_collectOre"};
     for (auto& item : tables->itemDataList)
         keys.push_back(item.itemName);

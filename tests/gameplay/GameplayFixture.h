@@ -90,7 +90,7 @@ struct StateSpec {
 /// A one-layer controller built in code (the first state is the default); `floats` are its
 /// float parameters, all 1 at start.
 inline std::shared_ptr<engine::AnimatorController> Controller(const std::vector<StateSpec>& states,
-                                                             const std::vector<std::string>& floats = {}) {
+                                                              const std::vector<std::string>& floats = {}) {
     auto controller = std::make_shared<engine::AnimatorController>();
     std::vector<std::string> errors;
     for (auto& f : floats)

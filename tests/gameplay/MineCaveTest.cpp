@@ -185,7 +185,7 @@ TEST_F(MineCaveTest, ABlowRestartsTheResetTimer) {
 
 TEST_F(MineCaveTest, WaitingCountByLayer) {
     Start({Layer(1, 0, 0)}, 0, 0);
-    const std::pair<int, int> cases[] = {{-1, 0}, {0, 0}, {1, 1},  {4, 1},  {5, 2},  {9, 2},
+    const std::pair<int, int> cases[] = {{-1, 0}, {0, 0},  {1, 1},  {4, 1},  {5, 2},  {9, 2},
                                          {10, 3}, {19, 3}, {20, 4}, {25, 4}, {26, 0}, {100, 0}};
     for (auto [layer, count] : cases)
         EXPECT_EQ(cave->AddLayerAttackCount(layer), count) << "layer " << layer;

@@ -19,8 +19,8 @@
 #include "gameplay/HudText.h"
 #include "gameplay/MineObject.h"
 
-using gameplaytest::GameplayTest;
 using engine::RigidbodyType2D;
+using gameplaytest::GameplayTest;
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "gameplay/MineCave.h"
 #include "gameplay/PlayerAnimationEvent.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/SpriteAnimation.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 #include "ui/ButtonPress.h"
 #include "ui/PlayPanel.h"
 
@@ -32,7 +32,8 @@ protected:
         InstallPhysics();
         InstallAnimation();
         engine::GameObject* panelObject = engine::GameObject::CreateUI("PlayPanel");
-        engine::GameObject* panelRoot = engine::GameObject::CreateUI("PlayPanelRoot", panelObject->transform());
+        engine::GameObject* panelRoot =
+            engine::GameObject::CreateUI("PlayPanelRoot", panelObject->transform());
         panel = panelObject->AddComponent<PlayPanel>();
         panel->rootRect = dynamic_cast<engine::RectTransform*>(panelRoot->transform());
         leftBtn = engine::GameObject::CreateUI("Left", panelRoot->transform())->AddComponent<ButtonPress>();

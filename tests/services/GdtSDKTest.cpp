@@ -65,14 +65,14 @@ TEST_F(GdtSDKTest, ARewardedVideoIsReadyOnlyOnceThePluginAnswersAfterItsDelay) {
     EXPECT_TRUE(gdt->IsRewardVideoReady());
     EXPECT_EQ(GdtLines(), (std::vector<std::string>{"RewardVideo OnAdLoaded", "RewardVideo OnVideoCached"}));
     const std::string ad = "RewardVideoAd#1";
-    EXPECT_EQ(AdPluginSim::calls(), (std::vector<std::string>{ad + " setListener", ad + " setVideoMuted true",
-                                                              ad + " loadAD"}));
+    EXPECT_EQ(AdPluginSim::calls(),
+              (std::vector<std::string>{ad + " setListener", ad + " setVideoMuted true", ad + " loadAD"}));
 }
 
 struct FailCase {
-    const char* setting;       // the plugin's failure switch
-    const char* load;          // which kind is loaded
-    const char* expectedLine;  // the wrapper's line
+    const char* setting;      // the plugin's failure switch
+    const char* load;         // which kind is loaded
+    const char* expectedLine; // the wrapper's line
 };
 
 TEST_F(GdtSDKTest, AFailedLoadLogsTheErrorAndLeavesTheWrapperNotReady) {
@@ -87,7 +87,8 @@ TEST_F(GdtSDKTest, AFailedLoadLogsTheErrorAndLeavesTheWrapperNotReady) {
     Set("ad.failMessage", "no fill today");
     for (const FailCase& c : cases) {
         SCOPED_TRACE(std::string(c.setting) + " / " + c.load);
-        engine::AndroidSim::SetSettings({{"ad.loadDelayMs", "500"}, {"ad.failMessage", "no fill today"}, {c.setting, "1"}});
+        engine::AndroidSim::SetSettings(
+            {{"ad.loadDelayMs", "500"}, {"ad.failMessage", "no fill today"}, {c.setting, "1"}});
         log.Clear();
         const std::string kind = c.load;
         if (kind == "reward") gdt->LoadReardVideoAd(false);
@@ -109,8 +110,9 @@ TEST_F(GdtSDKTest, AFailedLoadLogsTheErrorAndLeavesTheWrapperNotReady) {
 TEST_F(GdtSDKTest, ShowInterAdBeforeAnyLoadStartsALoadAndTheNextShowShowsIt) {
     gdt->videoInter = false;
     gdt->ShowInterAd();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"GDT_Engine: InterAd Is Not Ready", "GDT_Engine: InterAd Is Not Ready",
-                                                 "GDT_Engine: Call LoadInterAd", "广告没有准备好，重新加载呢----------"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "GDT_Engine: InterAd Is Not Ready", "GDT_Engine: InterAd Is Not Ready",
+                           "GDT_Engine: Call LoadInterAd", "广告没有准备好，重新加载呢----------"}));
     AdvanceAds(500);
     log.Clear();
     gdt->ShowInterAd();
@@ -121,8 +123,9 @@ TEST_F(GdtSDKTest, ShowInterAdBeforeAnyLoadStartsALoadAndTheNextShowShowsIt) {
     EXPECT_EQ(AdPluginSim::screenAd().value_or(AdPluginSim::ScreenAd{}).kind, "UnifiedInterstitialAd");
     AdvanceAds(2000);
     EXPECT_FALSE(AdPluginSim::screenAd().has_value());
-    EXPECT_EQ(GdtLines(), (std::vector<std::string>{"InterAd Is Ready", "Call ShowInterAd", "Inter OnAdRenderSuccess",
-                                                    "Inter OnAdShown", "Inter OnAdExposured", "Inter OnAdClosed"}));
+    EXPECT_EQ(GdtLines(),
+              (std::vector<std::string>{"InterAd Is Ready", "Call ShowInterAd", "Inter OnAdRenderSuccess",
+                                        "Inter OnAdShown", "Inter OnAdExposured", "Inter OnAdClosed"}));
 }
 
 struct InterKindCase {
@@ -135,11 +138,17 @@ struct InterKindCase {
 
 TEST_F(GdtSDKTest, TheInterstitialKindChoosesThePluginCallsAndTheMuteFlagIsPassedOn) {
     const InterKindCase cases[] = {
-        {false, true, "loadAD", "show",
+        {false,
+         true,
+         "loadAD",
+         "show",
          {"Inter OnAdRenderSuccess", "Inter OnAdShown", "Inter OnAdExposured", "Inter OnAdClosed"}},
-        {true, false, "loadFullScreenAD", "showFullScreenAD",
-         {"Inter OnAdShown", "Inter OnAdExposured", "Inter OnVideoInit", "Inter OnVideoLoading", "Inter OnVideoStarted",
-          "Inter OnVideoCompleted", "Inter OnAdClosed"}},
+        {true,
+         false,
+         "loadFullScreenAD",
+         "showFullScreenAD",
+         {"Inter OnAdShown", "Inter OnAdExposured", "Inter OnVideoInit", "Inter OnVideoLoading",
+          "Inter OnVideoStarted", "Inter OnVideoCompleted", "Inter OnAdClosed"}},
     };
     for (const InterKindCase& c : cases) {
         SCOPED_TRACE(c.videoInter ? "full-screen video" : "pop-up");
@@ -154,7 +163,8 @@ TEST_F(GdtSDKTest, TheInterstitialKindChoosesThePluginCallsAndTheMuteFlagIsPasse
         AdvanceAds(2000);
         const std::string ad = "UnifiedInterstitialAd#1";
         EXPECT_EQ(AdPluginSim::calls(),
-                  (std::vector<std::string>{ad + " setListener", ad + " setVideoMuted " + (c.muted ? "true" : "false"),
+                  (std::vector<std::string>{ad + " setListener",
+                                            ad + " setVideoMuted " + (c.muted ? "true" : "false"),
                                             ad + " " + c.load, ad + " " + c.show}));
         std::vector<std::string> expected = {"InterAd Is Ready", "Call ShowInterAd"};
         expected.insert(expected.end(), c.showLines.begin(), c.showLines.end());
@@ -193,9 +203,10 @@ TEST_F(GdtSDKTest, ARewardedShowRunsItsEventsOnThePluginThreadAndTheRewardOnTheM
     gdt->ShowRewardVideoAd([&] { rewardThreads.push_back(std::this_thread::get_id()); });
     EXPECT_FALSE(gdt->IsRewardVideoReady()); // taken by the show
     AdvanceAds(2000);
-    EXPECT_EQ(GdtLinesFrom(from), (std::vector<std::string>{"RewardVideo OnAdShown", "RewardVideo OnAdExposured",
-                                                            "RewardVideo OnVideoCompleted", "RewardVideo OnAdClosed",
-                                                            "RewardVideo OnRewarded"}));
+    EXPECT_EQ(GdtLinesFrom(from),
+              (std::vector<std::string>{"RewardVideo OnAdShown", "RewardVideo OnAdExposured",
+                                        "RewardVideo OnVideoCompleted", "RewardVideo OnAdClosed",
+                                        "RewardVideo OnRewarded"}));
     ASSERT_EQ(rewardLine.threads().size(), 1u);
     EXPECT_NE(rewardLine.threads()[0], std::this_thread::get_id());
     EXPECT_TRUE(rewardThreads.empty()); // not on the plugin's thread
@@ -214,8 +225,9 @@ TEST_F(GdtSDKTest, ASkippedVideoGrantsNothingAndAClickIsReported) {
     gdt->ShowRewardVideoAd([&] { ++rewards; });
     AdvanceAds(2000);
     Frame();
-    EXPECT_EQ(GdtLinesFrom(from), (std::vector<std::string>{"RewardVideo OnAdShown", "RewardVideo OnAdExposured",
-                                                            "RewardVideo OnAdClicked", "RewardVideo OnAdClosed"}));
+    EXPECT_EQ(GdtLinesFrom(from),
+              (std::vector<std::string>{"RewardVideo OnAdShown", "RewardVideo OnAdExposured",
+                                        "RewardVideo OnAdClicked", "RewardVideo OnAdClosed"}));
     EXPECT_EQ(rewards, 0);
 }
 
@@ -224,7 +236,7 @@ TEST_F(GdtSDKTest, AShowThatIsNotReadyDropsTheCallbackAndClearsTheEarlierOne) {
     int first = 0, second = 0;
     gdt->ShowRewardVideoAd([&] { ++first; });
     gdt->ShowRewardVideoAd([&] { ++second; }); // nothing is ready now
-    AdvanceAds(2000);                            // the first show's reward arrives
+    AdvanceAds(2000);                          // the first show's reward arrives
     Frame();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 0);
@@ -266,7 +278,8 @@ TEST_F(GdtSDKTest, TheLoadedFlagsAreAtomicAndBelongToOneAdObject) {
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> current{flag.Begin()};
     std::thread plugin([&] {
-        while (!stop) flag.MarkLoaded(current.load());
+        while (!stop)
+            flag.MarkLoaded(current.load());
     });
     for (int i = 0; i < 2000; ++i) {
         current = flag.Begin();

@@ -87,8 +87,10 @@ TEST_F(PavoFcmTest, EachVerdictIsLoggedAndTheYouthModeOnesToast) {
         auto header = std::find(lines.begin(), lines.end(), "防沉迷回调-------");
         ASSERT_NE(header, lines.end());
         ASSERT_NE(header + 1, lines.end());
-        EXPECT_EQ(*(header + 1), "code = " + std::to_string(c.code) + ",msg = note " + std::to_string(c.code));
-        EXPECT_EQ(AndroidSim::toasts(), c.toast.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toast});
+        EXPECT_EQ(*(header + 1),
+                  "code = " + std::to_string(c.code) + ",msg = note " + std::to_string(c.code));
+        EXPECT_EQ(AndroidSim::toasts(),
+                  c.toast.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toast});
         EXPECT_EQ(Box(), nullptr);
         EXPECT_FALSE(engine::Application::isQuitting());
     }
@@ -117,7 +119,8 @@ TEST_F(PavoFcmTest, VerdictsArriveOnTheSdkThreadAfterItsDelayInTheOrderOfTheSett
     AdvanceFcm(200);
     Settle();
     ASSERT_EQ(header.threads().size(), 3u);
-    for (std::thread::id t : header.threads()) EXPECT_NE(t, std::this_thread::get_id());
+    for (std::thread::id t : header.threads())
+        EXPECT_NE(t, std::this_thread::get_id());
     EXPECT_EQ(AndroidSim::toasts(), (std::vector<std::string>{"青少年模式已开启", "青少年模式已关闭"}));
 }
 

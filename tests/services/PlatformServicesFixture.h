@@ -100,7 +100,8 @@ protected:
     /// Every game line (tagged as "tag: text"), in order.
     std::vector<std::string> Lines() const {
         std::vector<std::string> out;
-        for (const engine::LogLine& l : log.Lines()) out.push_back(l.tag.empty() ? l.text : l.tag + ": " + l.text);
+        for (const engine::LogLine& l : log.Lines())
+            out.push_back(l.tag.empty() ? l.text : l.tag + ": " + l.text);
         return out;
     }
 
@@ -112,7 +113,8 @@ protected:
 /// Records on which thread each log line containing `needle` was written.
 class LineThreads {
 public:
-    explicit LineThreads(std::string needle) : m_needle(std::move(needle)) {
+    explicit LineThreads(std::string needle)
+        : m_needle(std::move(needle)) {
         m_sink = engine::Log::AddSink([this](const engine::LogLine& l) {
             if (l.text.find(m_needle) == std::string::npos) return;
             std::lock_guard lock(m_mutex);

@@ -118,8 +118,8 @@ TEST(LocalizationTest, LanguageFileLinesAreSplitAtTheFirstEqualsSignAndTrimmed) 
 
 TEST(LocalizationTest, UnicodeWhiteSpaceAroundKeysAndTextsIsTrimmedToo) {
     World w(SystemLanguage::English);
-    w.english->text = "\u3000full\u3000=\u3000宽\u3000\n"     // ideographic (full-width) space
-                      "\u00A0nbsp\u00A0= a b\u00A0\u202F\n"    // no-break spaces; inner spaces stay
+    w.english->text = "\u3000full\u3000=\u3000宽\u3000\n"   // ideographic (full-width) space
+                      "\u00A0nbsp\u00A0= a b\u00A0\u202F\n" // no-break spaces; inner spaces stay
                       "\u2003em\t=\u2009thin\uFEFF\n";
     Localization* loc = w.Make();
     EXPECT_EQ(loc->GetString("full"), "宽");
@@ -163,7 +163,8 @@ TEST(LocalizationTest, AnOverlongLineIsSkippedAndAnOversizedFileIsNotRead) {
         {"title = ok\n" + longLine + "\n" + atBound, "line 2 is longer than 16384 bytes: skipped", "ok", "",
          atBound.substr(7)},
         // Not read at all: the table in force (the Chinese one) stays.
-        {"title = big\n" + std::string(1 << 20, '#'), "is larger than 1048576 bytes: not read", "深岩", "", ""},
+        {"title = big\n" + std::string(1 << 20, '#'), "is larger than 1048576 bytes: not read", "深岩", "",
+         ""},
     };
     for (const Case& c : cases) {
         World w(SystemLanguage::Chinese);
@@ -237,7 +238,8 @@ TEST(LocalizationTest, MalformedPlaceholdersStayAsWritten) {
     for (const Case& c : cases) {
         engine::LogCapture log;
         EXPECT_EQ(loc->GetFormatString(c.format, {"a", "b"}), c.out) << c.format.substr(0, 30);
-        EXPECT_EQ(log.Contains("placeholder without a matching argument"), c.faulty) << c.format.substr(0, 30);
+        EXPECT_EQ(log.Contains("placeholder without a matching argument"), c.faulty)
+            << c.format.substr(0, 30);
     }
 }
 

@@ -60,8 +60,9 @@ TEST_F(MessageBoxUITest, AClickRunsItsOwnCallbackThenClosesAndDestroysTheBox) {
         std::vector<std::string> calls;
         MessageBoxUI* box = Box();
         ASSERT_NE(box, nullptr);
-        box->ShowMessageTwoBtn("sure?", "", "", [&] { calls.push_back(box->IsShow() ? "ok shown" : "ok hidden"); },
-                               [&] { calls.push_back(box->IsShow() ? "cancel shown" : "cancel hidden"); });
+        box->ShowMessageTwoBtn(
+            "sure?", "", "", [&] { calls.push_back(box->IsShow() ? "ok shown" : "ok hidden"); },
+            [&] { calls.push_back(box->IsShow() ? "cancel shown" : "cancel hidden"); });
         engine.StepFrames(1); // started: buttons wired
         engine::Ref<MessageBoxUI> ref = box;
         (ok ? box->okButton : box->cancelButton)->Press();

@@ -4,11 +4,11 @@
 
 #include <functional>
 
+#include "PanelFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Transform.h"
 #include "gameplay/MineCave.h"
-#include "PanelFixture.h"
 #include "ui/OreHint.h"
 
 namespace {

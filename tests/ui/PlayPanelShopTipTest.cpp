@@ -65,8 +65,9 @@ TEST_F(PlayPanelShopTipTest, AnUnboughtItemIsAffordableUpToAndIncludingTheBalanc
         bool wantWeapon, wantFood;
     };
     // Weapon 2 costs 100, food 101 costs 50; weapon 1 and food 102 are free and owned.
-    for (Case c : {Case{100, false, true, true}, Case{99, false, false, true}, Case{50, false, false, true},
-                   Case{49, false, false, false}, Case{100000, true, false, true}, Case{0, false, false, false}}) {
+    for (Case c :
+         {Case{100, false, true, true}, Case{99, false, false, true}, Case{50, false, false, true},
+          Case{49, false, false, false}, Case{100000, true, false, true}, Case{0, false, false, false}}) {
         if (c.weaponBought) gm->GetItem(2);
         gm->playerData.coin = c.coins;
         EXPECT_EQ(tip->IsCanBuyItem(PlayerActionType::Weapon), c.wantWeapon) << c.coins;

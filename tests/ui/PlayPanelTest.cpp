@@ -50,7 +50,8 @@ protected:
             m.shopPanel = shop;
             m.missionPanel = missions;
         });
-        for (BasePanelUI* p : std::vector<BasePanelUI*>{pause, shop, missions}) p->Hide();
+        for (BasePanelUI* p : std::vector<BasePanelUI*>{pause, shop, missions})
+            p->Hide();
     }
     /// Which faces of the action button are active: "F", "W", "M" in that order.
     std::string Faces() {
@@ -77,7 +78,8 @@ TEST_F(PlayPanelTest, TheCountersArePlainDecimalAndTheDayReadsDAYColon) {
         int day, coin;
         std::string wantDay, wantCoin;
     };
-    for (Case c : {Case{12, 0, "DAY:12", "0"}, Case{1, 1234567, "DAY:1", "1234567"}, Case{0, 7, "DAY:0", "7"}}) {
+    for (Case c :
+         {Case{12, 0, "DAY:12", "0"}, Case{1, 1234567, "DAY:1", "1234567"}, Case{0, 7, "DAY:0", "7"}}) {
         gm->playerData.day = c.day;
         gm->playerData.coin = c.coin;
         panel->UpdateDayText();
@@ -129,9 +131,11 @@ TEST_F(PlayPanelTest, TheActionButtonClicksAndOpensWhatItsTypeNames) {
         BasePanelUI* want;
         std::string shopType;
     };
-    for (Case c : {Case{&PlayPanel::ShowWeaponActionBtn, shop, "Weapon"}, Case{&PlayPanel::ShowFoodActionBtn, shop, "Food"},
+    for (Case c : {Case{&PlayPanel::ShowWeaponActionBtn, shop, "Weapon"},
+                   Case{&PlayPanel::ShowFoodActionBtn, shop, "Food"},
                    Case{&PlayPanel::ShowMissionBtn, missions, ""}}) {
-        for (BasePanelUI* p : std::vector<BasePanelUI*>{shop, missions}) p->Hide();
+        for (BasePanelUI* p : std::vector<BasePanelUI*>{shop, missions})
+            p->Hide();
         std::invoke(c.show, panel); // not ->*, see above
         engine::PointerEventData e;
         panel->actionBtn->OnPointerDown(e);

@@ -130,7 +130,8 @@ TEST_F(UIManagerTest, HideAllPanelWithoutLeavesTheNamedHiddenAndDestroyedPanels)
     auto* shown = MakePanel<CountedPanel>("Shown");
     auto* hidden = MakePanel<CountedPanel>("Hidden");
     auto* dead = MakePanel<CountedPanel>("Dead");
-    for (auto* p : {keep, shown, hidden, dead}) ui->AddPanel(p->name(), p);
+    for (auto* p : {keep, shown, hidden, dead})
+        ui->AddPanel(p->name(), p);
     hidden->Hide();
     hidden->hides = 0;
     engine::Destroy(dead->gameObject());

@@ -123,5 +123,6 @@ TEST(MixerGainTest, AVolumeOfTwoDoublesTheSamplesAndClipsAtFullScale) {
     int16_t samples[] = {0, 1000, -1000, 16383, 20000, -20000, 32767, -32768};
     const int16_t want[] = {0, 2000, -2000, 32766, 32767, -32768, 32767, -32768};
     engine::MixerDevice::ApplyGain(samples, std::size(samples), 2.f);
-    for (size_t i = 0; i < std::size(samples); ++i) EXPECT_EQ(samples[i], want[i]) << i;
+    for (size_t i = 0; i < std::size(samples); ++i)
+        EXPECT_EQ(samples[i], want[i]) << i;
 }

@@ -48,7 +48,8 @@ TEST_F(AudioSourceTest, VolumeIsClampedToItsRangeAndMayAmplify) {
     struct Case {
         float set;
         float read;
-    } cases[] = {{2.f, 2.f}, {9.f, 4.f}, {1.f, 1.f}, {0.3f, 0.3f}, {0.f, 0.f}, {-1.f, 0.f}, {std::nanf(""), 0.f}};
+    } cases[] = {{2.f, 2.f}, {9.f, 4.f},  {1.f, 1.f},          {0.3f, 0.3f},
+                 {0.f, 0.f}, {-1.f, 0.f}, {std::nanf(""), 0.f}};
     auto* s = Source("Sound/beep");
     const FieldInfo* field = TypeOf<AudioSource>().FindField("volume");
     ASSERT_TRUE(field);

@@ -85,7 +85,8 @@ TEST_F(ApplicationTest, OfflineMeansNotReachable) {
         engine::EngineConfig c;
         c.offline = offline;
         engine::Engine e(c);
-        EXPECT_EQ(engine::Application::internetReachability() == engine::NetworkReachability::NotReachable, offline);
+        EXPECT_EQ(engine::Application::internetReachability() == engine::NetworkReachability::NotReachable,
+                  offline);
     }
 }
 

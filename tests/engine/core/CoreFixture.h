@@ -71,7 +71,8 @@ public:
 
 class EngineTest : public ::testing::Test {
 protected:
-    explicit EngineTest(engine::EngineConfig config = {}) : engine(std::move(config)) {
+    explicit EngineTest(engine::EngineConfig config = {})
+        : engine(std::move(config)) {
         engine::TypeOf<Recorder>();
         engine.scenes().CreateScene("test");
         Journal().clear();
@@ -88,4 +89,4 @@ protected:
     engine::Engine engine;
 };
 
-}  // namespace coretest
+} // namespace coretest

@@ -60,7 +60,8 @@ struct BoundsFolder {
 
 class DataBoundsTest : private BoundsFolder, public coretest::EngineTest {
 protected:
-    DataBoundsTest() : EngineTest(EngineConfig{.resourceDir = m_folder.path}) {}
+    DataBoundsTest()
+        : EngineTest(EngineConfig{.resourceDir = m_folder.path}) {}
     fs::path Resource(const std::string& rel) const { return m_folder.path / rel; }
 };
 
@@ -86,7 +87,8 @@ TEST_F(DataBoundsTest, OversizedScenesTemplatesAndTextsAreRefusedByName) {
 std::string Repeated(const std::string& item, size_t n) {
     std::string out;
     out.reserve((item.size() + 1) * n);
-    for (size_t i = 0; i < n; ++i) out += (i ? "," : "") + item;
+    for (size_t i = 0; i < n; ++i)
+        out += (i ? "," : "") + item;
     return out;
 }
 
@@ -109,7 +111,8 @@ TEST_F(DataBoundsTest, AFileBuildingTooManyObjectsIsRefusedAndSaysSoFirst) {
         EXPECT_EQ(SceneLoader::BuildScene(engine, *doc, "many.scene", roots, error), c.ok);
         if (c.ok) {
             EXPECT_EQ(roots.size(), 10u);
-            for (GameObject* r : roots) engine.DestroyImmediate(r);
+            for (GameObject* r : roots)
+                engine.DestroyImmediate(r);
             continue;
         }
         EXPECT_TRUE(roots.empty());
@@ -117,11 +120,13 @@ TEST_F(DataBoundsTest, AFileBuildingTooManyObjectsIsRefusedAndSaysSoFirst) {
         std::istringstream lines(error);
         std::string first, line;
         std::getline(lines, first);
-        EXPECT_NE(first.find("more than 100000 objects and components; the file is refused"), std::string::npos)
+        EXPECT_NE(first.find("more than 100000 objects and components; the file is refused"),
+                  std::string::npos)
             << first;
         size_t count = 1;
         std::string last;
-        while (std::getline(lines, line)) ++count, last = line;
+        while (std::getline(lines, line))
+            ++count, last = line;
         EXPECT_EQ(count, 101u); // 100 problems, then how many more
         EXPECT_NE(last.find("many.scene: "), std::string::npos);
         EXPECT_NE(last.find(" more problems"), std::string::npos);

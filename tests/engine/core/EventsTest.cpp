@@ -54,4 +54,4 @@ TEST_F(EventsTest, CopiesCarryBoundListenersOnly) {
     EXPECT_EQ(copy.GetPersistentEventCount(), 1);
 }
 
-}  // namespace
+} // namespace

@@ -12,10 +12,10 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossTheFrame) {
     GameObject* go = GameObject::Create("A");
     auto* r = go->AddComponent<Recorder>();
     r->logUpdates = true;
-    EXPECT_EQ(TakeJournal(), (Strings{"A.Awake", "A.OnEnable"}));  // created at once
+    EXPECT_EQ(TakeJournal(), (Strings{"A.Awake", "A.OnEnable"})); // created at once
     engine.Step(1.f / 30);
     EXPECT_EQ(TakeJournal(), (Strings{"A.Start", "A.Update", "A.LateUpdate"}));
-    EXPECT_EQ(r->fixedUpdates, 1);  // 0.033 s holds one 0.02 s step
+    EXPECT_EQ(r->fixedUpdates, 1); // 0.033 s holds one 0.02 s step
     Destroy(go);
     EXPECT_TRUE(go->activeInHierarchy());
     engine.Step(1.f / 30);
@@ -24,7 +24,7 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossTheFrame) {
 
 TEST_F(LifecycleTest, FixedStepsFollowAccumulatedTime) {
     auto* r = GameObject::Create("A")->AddComponent<Recorder>();
-    engine.StepFrames(10, 0.05f);  // 0.5 s of frames
+    engine.StepFrames(10, 0.05f); // 0.5 s of frames
     EXPECT_EQ(r->fixedUpdates, 25);
     EXPECT_EQ(r->updates, 10);
 }
@@ -150,4 +150,4 @@ TEST_F(LifecycleTest, ShutdownRunsOnDestroyOfSceneObjects) {
     EXPECT_EQ(TakeJournal(), (Strings{"X.OnDisable", "X.OnDestroy"}));
 }
 
-}  // namespace
+} // namespace

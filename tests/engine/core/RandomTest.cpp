@@ -29,7 +29,9 @@ TEST(RandomTest, IntegerRangeExcludesTheMaximumAndFloatRangeIncludesBothEnds) {
 TEST(RandomTest, SameSeedSameSequence) {
     Random::InitState(7);
     std::vector<int> a;
-    for (int i = 0; i < 10; ++i) a.push_back(Random::Range(0, 1000));
+    for (int i = 0; i < 10; ++i)
+        a.push_back(Random::Range(0, 1000));
     Random::InitState(7);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(Random::Range(0, 1000), a[size_t(i)]);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(Random::Range(0, 1000), a[size_t(i)]);
 }

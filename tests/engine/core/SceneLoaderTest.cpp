@@ -32,7 +32,8 @@ void WriteFile(const fs::path& p, const std::string& text) {
 
 class SceneLoaderTest : private SceneFolder, public coretest::EngineTest {
 protected:
-    SceneLoaderTest() : EngineTest(EngineConfig{.resourceDir = m_folder.path}) {}
+    SceneLoaderTest()
+        : EngineTest(EngineConfig{.resourceDir = m_folder.path}) {}
     void WriteScene(const std::string& name, const std::string& text) {
         WriteFile(engine.config().resourceDir / "Scenes" / (name + ".scene"), text);
     }
@@ -89,8 +90,8 @@ TEST_F(SceneLoaderTest, EveryCreatedStepRunsBeforeAnyStart) {
         {"name": "Y", "components": [{"type": "Recorder"}]}]})");
     ASSERT_TRUE(engine.scenes().LoadSceneNow("two"));
     engine.Step(1.f / 30);
-    EXPECT_EQ(TakeJournal(),
-              (std::vector<std::string>{"X.Awake", "X.OnEnable", "Y.Awake", "Y.OnEnable", "X.Start", "Y.Start"}));
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"X.Awake", "X.OnEnable", "Y.Awake", "Y.OnEnable",
+                                                       "X.Start", "Y.Start"}));
 }
 
 TEST_F(SceneLoaderTest, BadFilesAreRefusedWholeWithFileAndObjectNamed) {
@@ -110,7 +111,8 @@ TEST_F(SceneLoaderTest, BadFilesAreRefusedWholeWithFileAndObjectNamed) {
         {R"({"objects": [{"name": "R", "components": [{"type": "Recorder", "onPoke": [{"target": "/R:Recorder", "op": "Fly"}]}]}]})",
          "has no operation \"Fly\""},
         {R"({"objects": [{"name": "R", "colour": 1}]})", "object /R: unknown key \"colour\""},
-        {R"({"objects": [{"name": "R", "template": "Templates/Missing"}]})", "template \"Templates/Missing\" cannot be loaded"},
+        {R"({"objects": [{"name": "R", "template": "Templates/Missing"}]})",
+         "template \"Templates/Missing\" cannot be loaded"},
         {R"({"objects": [ {"name": "R", } ]})", "parse error"},
     };
     GameObject::Create("Existing");
@@ -200,4 +202,4 @@ TEST_F(SceneLoaderTest, ResourcePathsStayInsideTheResourceFolder) {
     EXPECT_EQ(log.Count("Notes/missing"), 1u) << "a missing path is reported once";
 }
 
-}  // namespace
+} // namespace

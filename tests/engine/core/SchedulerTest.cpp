@@ -22,7 +22,7 @@ TEST_F(SchedulerTest, DelayedCallsRunOnGameTimeAndCanBeCancelled) {
     EXPECT_FALSE(r->IsInvoking());
 
     r->InvokeRepeating("Poke", 0.f, 0.1f);
-    engine.StepFrames(10, 0.05f);  // 0.5 s: at 0, 0.1, ... 0.5 -> 5 or 6 calls depending on rounding
+    engine.StepFrames(10, 0.05f); // 0.5 s: at 0, 0.1, ... 0.5 -> 5 or 6 calls depending on rounding
     EXPECT_GE(r->calls, 1 + 5);
     r->CancelInvoke("Poke");
     int before = r->calls;
@@ -74,7 +74,7 @@ TEST_F(SchedulerTest, UnknownOperationIsRefusedWithALogLine) {
     LogCapture log;
     auto* r = GameObject::Create("A")->AddComponent<Recorder>();
     r->Invoke("NoSuchOp", 0.1f);
-    r->Invoke("Add", 0.1f);  // needs an argument
+    r->Invoke("Add", 0.1f); // needs an argument
     EXPECT_FALSE(r->IsInvoking());
     EXPECT_EQ(log.Count("to call later"), 2u);
 }
@@ -101,13 +101,13 @@ struct Waiter : Behaviour {
 
 TEST_F(SchedulerTest, RoutinesResumeAtTheirPointsInTheFrame) {
     auto* w = GameObject::Create("W")->AddComponent<Waiter>();
-    engine.Step(1.f / 30);  // Start
+    engine.Step(1.f / 30); // Start
     TakeJournal();
     w->StartCoroutine(w->Steps());
     EXPECT_EQ(TakeJournal(), (Strings{"begin"}));
     engine.Step(1.f / 30);
     EXPECT_EQ(TakeJournal(), (Strings{"Update", "next frame", "LateUpdate", "end of frame"}));
-    engine.StepFrames(2, 0.04f);  // 0.08 s: not yet
+    engine.StepFrames(2, 0.04f); // 0.08 s: not yet
     EXPECT_EQ(TakeJournal(), (Strings{"Update", "LateUpdate", "Update", "LateUpdate"}));
     engine.Step(0.04f);
     EXPECT_EQ(TakeJournal(), (Strings{"Update", "after seconds", "LateUpdate"}));
@@ -172,4 +172,4 @@ TEST_F(SchedulerTest, WaitUntilAndAsyncOperations) {
     EXPECT_TRUE(u->opDone);
 }
 
-}  // namespace
+} // namespace

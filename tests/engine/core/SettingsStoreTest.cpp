@@ -104,7 +104,7 @@ TEST_F(SettingsStoreTest, TypedValuesWithDefaults) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* key;
-        Stored before;  // written first, then replaced by `stored`
+        Stored before; // written first, then replaced by `stored`
         Stored stored;
         int wantInt;
         float wantFloat;
@@ -277,7 +277,7 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndReplaced) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::string wal;  // written as <file>-wal when not empty
+        std::string wal; // written as <file>-wal when not empty
     };
     const Case cases[] = {
         {"random garbage", garbage, ""},
@@ -346,7 +346,7 @@ TEST_F(SettingsStoreTest, NeverOverwritesAnEarlierDamagedCopy) {
 TEST_F(SettingsStoreTest, UnusableLocationFallsBackToMemory) {
     struct Case {
         const char* name;
-        std::function<fs::path()> prepare;  // returns the settings path
+        std::function<fs::path()> prepare; // returns the settings path
         bool needsNonRoot;                 // root ignores permission bits
     };
     const Case cases[] = {
@@ -414,4 +414,4 @@ TEST_F(SettingsStoreTest, PrefsUsesTheGivenStoreOrMemory) {
     EXPECT_FALSE(Prefs::HasKey("volume"));
 }
 
-}  // namespace
+} // namespace

@@ -79,10 +79,10 @@ TEST_F(SettingsTransactionTest, AGroupReachesTheFileWholeWhenTheOutermostEnds) {
     {
         SettingsStore::Transaction outer(store);
         EXPECT_TRUE(store.SetInt("mWeaponv", 8));
-        EXPECT_EQ(store.GetInt("mWeaponv"), 8);  // reads inside see the group's writes
+        EXPECT_EQ(store.GetInt("mWeaponv"), 8); // reads inside see the group's writes
         {
             engine::Prefs::Use(&store);
-            engine::Prefs::Batch inner;  // joins the outer group
+            engine::Prefs::Batch inner; // joins the outer group
             EXPECT_TRUE(engine::Prefs::SetInt("mWeaponf", 1));
             EXPECT_TRUE(engine::Prefs::DeleteKey("mWeaponv") && engine::Prefs::SetInt("mWeaponv", 8));
             EXPECT_TRUE(inner.Commit());
@@ -113,7 +113,7 @@ TEST_F(SettingsTransactionTest, AGroupReachesTheFileWholeWhenTheOutermostEnds) {
 TEST_F(SettingsTransactionTest, AKilledProcessKeepsAllOfAGroupOrNone) {
     struct Case {
         const char* name;
-        bool killInside;  // before the group commits, or after
+        bool killInside; // before the group commits, or after
         std::optional<std::string> value, flag;
     };
     const Case cases[] = {
@@ -155,7 +155,7 @@ TEST_F(SettingsTransactionTest, AFailingStoreSaysSoOncePerKindAndKeepsTheValuesU
     struct Case {
         const char* name;
         const char* said;
-        int writes;  // failing writes per outage
+        int writes; // failing writes per outage
         std::function<void(SettingsStore&)> fail, heal;
     };
     const Case cases[] = {
@@ -199,7 +199,8 @@ TEST_F(SettingsTransactionTest, AFailingStoreSaysSoOncePerKindAndKeepsTheValuesU
                 EXPECT_EQ(store.GetInt("coin", -1), c.writes - 1);
                 EXPECT_FALSE(store.HasKey("name"));
                 EXPECT_EQ(store.UnsavedCount(), 3u);
-                EXPECT_EQ(InFile(File(), "coin"), outage == 0 ? std::nullopt : std::optional<std::string>("7"));
+                EXPECT_EQ(InFile(File(), "coin"),
+                          outage == 0 ? std::nullopt : std::optional<std::string>("7"));
                 EXPECT_EQ(SettingsLines(log, LogLevel::Error, c.said), size_t(outage + 1));
                 EXPECT_EQ(SettingsLines(log, LogLevel::Error), size_t(outage + 1));
 
@@ -226,11 +227,11 @@ TEST_F(SettingsTransactionTest, AGroupThatFailsIsRolledBackWholeAndSavedWholeLat
     {
         SettingsStore::Transaction purchase(store);
         EXPECT_TRUE(store.SetInt("itemState2", 1));
-        EXPECT_FALSE(store.SetString("receipt", Big('r')));  // the file cannot grow
+        EXPECT_FALSE(store.SetString("receipt", Big('r'))); // the file cannot grow
         EXPECT_FALSE(store.SetInt("coin", 0));
         EXPECT_FALSE(purchase.Commit());
     }
-    EXPECT_EQ(InFile(File(), "itemState2"), std::nullopt);  // the write before the failure too
+    EXPECT_EQ(InFile(File(), "itemState2"), std::nullopt); // the write before the failure too
     EXPECT_EQ(InFile(File(), "coin"), "100");
     EXPECT_EQ(store.GetInt("itemState2"), 1);
     EXPECT_EQ(store.GetInt("coin"), 0);
@@ -287,7 +288,7 @@ TEST_F(SettingsTransactionTest, KeptValuesAreSavedAtACheckpointOrWhenTheStoreClo
 TEST_F(SettingsTransactionTest, AValueOfTheWrongTypeIsSaidOncePerKeyAndGivesTheDefault) {
     struct Case {
         const char* key;
-        const char* sqlValue;  // as stored by an outside edit
+        const char* sqlValue; // as stored by an outside edit
         PrefKind kind;
         std::function<bool(SettingsStore&)> readsDefault;
         const char* said;
@@ -307,9 +308,7 @@ TEST_F(SettingsTransactionTest, AValueOfTheWrongTypeIsSaidOncePerKeyAndGivesTheD
         {"volume", "1", PrefKind::Int, [](SettingsStore& s) { return s.GetFloat("volume", 0.5f) == 0.5f; },
          "holds an integer where a float is read"},
     };
-    {
-        SettingsStore create(File());
-    }
+    { SettingsStore create(File()); }
     for (const auto& c : cases)
         RunSql(File(), std::string("INSERT INTO prefs VALUES('") + c.key + "', " + c.sqlValue + ")");
     SettingsStore store(File());
@@ -317,7 +316,7 @@ TEST_F(SettingsTransactionTest, AValueOfTheWrongTypeIsSaidOncePerKeyAndGivesTheD
         SCOPED_TRACE(c.key);
         LogCapture log;
         EXPECT_EQ(store.KindOf(c.key), c.kind);
-        EXPECT_EQ(log.Lines().size(), 0u);  // asking the kind says nothing
+        EXPECT_EQ(log.Lines().size(), 0u); // asking the kind says nothing
         EXPECT_TRUE(c.readsDefault(store));
         EXPECT_TRUE(c.readsDefault(store));
         EXPECT_EQ(SettingsLines(log, LogLevel::Error, c.said), 1u);
@@ -328,4 +327,4 @@ TEST_F(SettingsTransactionTest, AValueOfTheWrongTypeIsSaidOncePerKeyAndGivesTheD
     EXPECT_EQ(store.GetInt("missing", 4), 4);
 }
 
-}  // namespace
+} // namespace

@@ -48,7 +48,7 @@ TEST_F(SingletonTest, InstanceIsWritableAndDuplicatesAreNotDetected) {
 TEST_F(SingletonTest, ADestroyedInstanceIsReplacedNotHandedOut) {
     Ref<Manager> a = GameObject::Create("A")->AddComponent<Manager>();
     EXPECT_EQ(Manager::Instance(), a.Get());
-    engine.scenes().CreateScene("next");  // the manager did not survive the load
+    engine.scenes().CreateScene("next"); // the manager did not survive the load
     LogCapture log;
     Manager* m = Manager::Instance();
     ASSERT_NE(m, nullptr);
@@ -58,4 +58,4 @@ TEST_F(SingletonTest, ADestroyedInstanceIsReplacedNotHandedOut) {
     EXPECT_TRUE(log.Contains("no longer exists"));
 }
 
-}  // namespace
+} // namespace

@@ -110,4 +110,4 @@ TEST_F(TransformTest, RectTransformPlacesByAnchorsAndPivot) {
     }
 }
 
-}  // namespace
+} // namespace

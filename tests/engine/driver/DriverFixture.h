@@ -117,7 +117,8 @@ struct RunResult {
 /// (each with a Probe; A's friendRef is B's, its target is C) and C (no Probe).
 class DriverTest : public ::testing::Test {
 protected:
-    explicit DriverTest(engine::EngineConfig config = {}) : tempDir(m_temp.path) {
+    explicit DriverTest(engine::EngineConfig config = {})
+        : tempDir(m_temp.path) {
         if (!config.dataDir.empty()) config.dataDir = tempDir / config.dataDir;
         if (config.resourceDir.empty()) config.resourceDir = STONEDELVER_TEST_DATA_DIR "/driver";
         eng = std::make_unique<engine::Engine>(std::move(config));

@@ -26,13 +26,15 @@ using Millis = engine::SimServiceThread::Millis;
 /// A listener that records what the plugin tells it and on which thread.
 class RecordingListener : public engine::JavaProxy {
 public:
-    explicit RecordingListener(const char* iface) : JavaProxy(iface) {}
+    explicit RecordingListener(const char* iface)
+        : JavaProxy(iface) {}
     JavaValue Invoke(const std::string& method, const std::vector<JavaValue>& args) override {
         std::lock_guard lock(m_mutex);
         std::string entry = method;
         if (method == "OnError") {
             JavaObject err = args.empty() ? JavaObject() : JavaObject::From(args[0]);
-            entry += " " + std::to_string(err.CallAs<int>("getErrorCode")) + " " + err.CallAs<std::string>("getErrorMsg");
+            entry += " " + std::to_string(err.CallAs<int>("getErrorCode")) + " " +
+                     err.CallAs<std::string>("getErrorMsg");
         }
         if (method == "OnRewarded" && !args.empty())
             entry += " " + JavaObject::From(args[0]).CallAs<std::string>("getTransId");
@@ -91,9 +93,11 @@ TEST_F(AdPluginSimTest, ARewardedVideoLoadsAfterTheDelayAndItsShowEndsWithTheRew
     EXPECT_EQ(AdPluginSim::screenAd()->kind, "RewardVideoAd");
     Advance(1000);
     EXPECT_FALSE(AdPluginSim::screenAd().has_value());
-    EXPECT_EQ(l->events(), (std::vector<std::string>{"OnAdLoaded", "OnVideoCached", "OnAdShown", "OnAdExposured",
-                                                     "OnVideoCompleted", "OnAdClosed", "OnRewarded sim-1"}));
-    for (std::thread::id t : l->threads()) EXPECT_NE(t, std::this_thread::get_id());
+    EXPECT_EQ(l->events(),
+              (std::vector<std::string>{"OnAdLoaded", "OnVideoCached", "OnAdShown", "OnAdExposured",
+                                        "OnVideoCompleted", "OnAdClosed", "OnRewarded sim-1"}));
+    for (std::thread::id t : l->threads())
+        EXPECT_NE(t, std::this_thread::get_id());
 
     // The same video cannot be shown twice.
     ad.Call("showAD");
@@ -104,7 +108,7 @@ TEST_F(AdPluginSimTest, ARewardedVideoLoadsAfterTheDelayAndItsShowEndsWithTheRew
 struct WrongCallCase {
     const char* name;
     bool init;
-    const char* load;  // nullptr: none
+    const char* load; // nullptr: none
     const char* show;
     std::string expected;
 };
@@ -113,7 +117,8 @@ TEST_F(AdPluginSimTest, CallsOutOfOrderAnswerWithAnError) {
     const WrongCallCase cases[] = {
         {"load before init", false, "loadAD", nullptr, "OnError 5001 the ad network is not initialised"},
         {"show before load", true, nullptr, "show", "OnError 5002 no ad loaded"},
-        {"full-screen show of a pop-up", true, "loadAD", "showFullScreenAD", "OnError 5003 the show does not match the load"},
+        {"full-screen show of a pop-up", true, "loadAD", "showFullScreenAD",
+         "OnError 5003 the show does not match the load"},
         {"pop-up show of a full-screen ad", true, "loadFullScreenAD", "show",
          "OnError 5003 the show does not match the load"},
     };
@@ -143,7 +148,8 @@ TEST_F(AdPluginSimTest, ANoFillSettingFailsTheLoadWithItsMessage) {
     Ad(AdPluginSim::kRewardVideoClass, video).Call("loadAD");
     Advance(300);
     EXPECT_EQ(inter->events(), (std::vector<std::string>{"OnError 5004 nothing today"}));
-    EXPECT_EQ(video->events(), (std::vector<std::string>{"OnAdLoaded", "OnVideoCached"})) << "only the interstitial fails";
+    EXPECT_EQ(video->events(), (std::vector<std::string>{"OnAdLoaded", "OnVideoCached"}))
+        << "only the interstitial fails";
 }
 
 TEST_F(AdPluginSimTest, APlacedBannerIsDrawnAtTheBottomCentreOnceLoaded) {
@@ -158,8 +164,10 @@ TEST_F(AdPluginSimTest, APlacedBannerIsDrawnAtTheBottomCentreOnceLoaded) {
     JavaObject banner(AdPluginSim::kBannerClass, {std::string("banner-pos"), size.Share()});
     banner.Call("setListener", {std::shared_ptr<engine::JavaProxy>(l)});
     banner.Call("loadAndShow");
-    JavaObject manager = JavaObject::From(JavaClass(AdPluginSim::kViewManagerClass).CallStatic("getInstance"));
-    manager.Call("showAdView", {AndroidSim::CurrentActivity().Share(), banner.CallObject("getAndroidView").Share(), true});
+    JavaObject manager =
+        JavaObject::From(JavaClass(AdPluginSim::kViewManagerClass).CallStatic("getInstance"));
+    manager.Call("showAdView",
+                 {AndroidSim::CurrentActivity().Share(), banner.CallObject("getAndroidView").Share(), true});
     e.StepFrames(1);
     auto overlays = e.FindObjectsOfType<engine::AdViewOverlay>();
     ASSERT_EQ(overlays.size(), 1u);

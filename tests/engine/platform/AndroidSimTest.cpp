@@ -44,8 +44,8 @@ TEST_F(AndroidSimTest, GetChannelAnswersWhatTheSettingsSay) {
         {"not reported", nullptr, [] { AndroidSim::SetReportsChannel(false); }, std::monostate{}},
         {"from the asset", R"({"channel": "TapTap"})", [] {}, std::string("TapTap")},
         {"asset says null", R"({"channel": "TapTap", "reportsChannel": false})", [] {}, std::monostate{}},
-        {"override wins over the asset", R"({"channel": "TapTap"})", [] { AndroidSim::SetChannel("CoolApk"); },
-         std::string("CoolApk")},
+        {"override wins over the asset", R"({"channel": "TapTap"})",
+         [] { AndroidSim::SetChannel("CoolApk"); }, std::string("CoolApk")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,7 +90,8 @@ TEST_F(AndroidSimTest, ShareAndOpenOnPavoAreRecordedAndLogged) {
 }
 
 TEST_F(AndroidSimTest, ExternalStorageIsAFolderInTheDataDirectory) {
-    JavaObject root = JavaObject::From(JavaClass("android.os.Environment").CallStatic("getExternalStorageDirectory"));
+    JavaObject root =
+        JavaObject::From(JavaClass("android.os.Environment").CallStatic("getExternalStorageDirectory"));
     ASSERT_FALSE(root.IsNull());
     const std::string path = root.CallAs<std::string>("getAbsolutePath");
     EXPECT_EQ(path, std::filesystem::absolute(dir.path / "external-storage").string());
@@ -178,7 +179,8 @@ TEST_F(AndroidSimTest, TheSimulatorsFieldsAreTheSimulatedSide) {
     EXPECT_EQ(JavaClass("x.App").CallStaticAs<std::string>("GetChannel"), "GameQuill");
     sim->SetValues({{"fcm.verdict", "2005"}});
     EXPECT_EQ(AndroidSim::GetSettingInt("fcm.verdict", 0), 2005);
-    for (const char* field : {"reportsChannel", "toasts", "sharedTexts", "openedOnPavo", "values", "currentToast"})
+    for (const char* field :
+         {"reportsChannel", "toasts", "sharedTexts", "openedOnPavo", "values", "currentToast"})
         EXPECT_NE(t.FindField(field), nullptr) << field;
 }
 

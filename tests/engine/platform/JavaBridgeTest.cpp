@@ -30,12 +30,13 @@ TEST_F(JavaBridgeTest, UnknownNamesAnswerNullAndAreLoggedOnce) {
          "android: no method android.os.Environment.getRoot"},
         {"unknown static field", [] { return JavaClass("android.widget.Toast").GetStatic("LENGTH_HUGE"); },
          "android: no field android.widget.Toast.LENGTH_HUGE"},
-        {"instance of unknown class",
-         [] { return JavaValue(JavaObject("com.nobody.Builder").IsNull()); }, "android: no class com.nobody.Builder"},
+        {"instance of unknown class", [] { return JavaValue(JavaObject("com.nobody.Builder").IsNull()); },
+         "android: no class com.nobody.Builder"},
         {"unknown instance method",
          [] { return JavaObject("java.io.File", {std::string("/x")}).Call("delete"); },
          "android: no method java.io.File.delete"},
-        {"call on a null object", [] { return JavaObject().Call("show"); }, "android: call of show on a null object"},
+        {"call on a null object", [] { return JavaObject().Call("show"); },
+         "android: call of show on a null object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,7 +69,8 @@ TEST_F(JavaBridgeTest, BuilderChainWorksOnOneInstance) {
     JavaClassDef builder;
     builder.constructor = [](const JavaObject&, const JavaArgs&) {};
     for (const char* setter : {"setGameId", "setContact"})
-        builder.methods[setter] = [name = std::string(setter)](const JavaObject& self, const JavaArgs& a) -> JavaValue {
+        builder.methods[setter] = [name = std::string(setter)](const JavaObject& self,
+                                                               const JavaArgs& a) -> JavaValue {
             self.SetField(name, a.at(0));
             return self.Share();
         };
@@ -79,7 +81,8 @@ TEST_F(JavaBridgeTest, BuilderChainWorksOnOneInstance) {
         return param.Share();
     };
     engine::JavaRegistry::RegisterClass("test.Param$Builder", builder);
-    engine::JavaRegistry::RegisterClass("test.Param", {.constructor = [](const JavaObject&, const JavaArgs&) {}});
+    engine::JavaRegistry::RegisterClass("test.Param",
+                                        {.constructor = [](const JavaObject&, const JavaArgs&) {}});
 
     JavaObject b("test.Param$Builder");
     JavaObject afterFirst = b.CallObject("setGameId", {std::string("g7")});
@@ -93,7 +96,8 @@ TEST_F(JavaBridgeTest, BuilderChainWorksOnOneInstance) {
 
 TEST_F(JavaBridgeTest, AnExactRegistrationWinsOverTheAppClass) {
     engine::JavaRegistry::RegisterClass(
-        "com.other.App", {.staticMethods = {{"GetChannel", [](const JavaArgs&) { return JavaValue(std::string("X")); }}}});
+        "com.other.App",
+        {.staticMethods = {{"GetChannel", [](const JavaArgs&) { return JavaValue(std::string("X")); }}}});
     engine::AndroidSim::SetChannel("Pavo");
     EXPECT_EQ(JavaClass("com.other.App").CallStaticAs<std::string>("GetChannel"), "X");
     EXPECT_EQ(JavaClass("com.vomogame.stonedelver.App").CallStaticAs<std::string>("GetChannel"), "Pavo");
@@ -104,7 +108,8 @@ TEST_F(JavaBridgeTest, AnExactRegistrationWinsOverTheAppClass) {
 // A listener implemented in C++ that notes what the Android side told it and on which thread.
 class Listener : public engine::JavaProxy {
 public:
-    Listener() : JavaProxy("test.Sdk$Listener") {}
+    Listener()
+        : JavaProxy("test.Sdk$Listener") {}
     JavaValue Invoke(const std::string& method, const std::vector<JavaValue>& args) override {
         if (method != "onFcm") return JavaProxy::Invoke(method, args);
         code = engine::JavaValueAs<int>(args.at(0), "code");
@@ -121,13 +126,14 @@ TEST_F(JavaBridgeTest, TheAndroidSideCallsAProxyFromItsOwnThread) {
     std::thread sdkThread;
     engine::JavaRegistry::RegisterClass(
         "test.Sdk", {.staticMethods = {{"init", [&sdkThread](const JavaArgs& a) -> JavaValue {
-                         auto listener = std::get<std::shared_ptr<engine::JavaProxy>>(a.at(0));
-                         sdkThread = std::thread([listener] {
-                             listener->Invoke("onFcm", {1002, std::string("youth mode")});
-                             listener->Invoke("onUnknown", {});
-                         });
-                         return {};
-                     }}}});
+                                            auto listener =
+                                                std::get<std::shared_ptr<engine::JavaProxy>>(a.at(0));
+                                            sdkThread = std::thread([listener] {
+                                                listener->Invoke("onFcm", {1002, std::string("youth mode")});
+                                                listener->Invoke("onUnknown", {});
+                                            });
+                                            return {};
+                                        }}}});
     auto listener = std::make_shared<Listener>();
     JavaClass("test.Sdk").CallStatic("init", {std::shared_ptr<engine::JavaProxy>(listener)});
     sdkThread.join();

@@ -52,12 +52,14 @@ TEST(SimServiceThreadTest, TasksPostedByTasksRunWithinTheSameAdvanceWhenTheyFall
     SimServiceThread t("test");
     t.SetManualClock(true);
     Recorder r;
-    t.Post([&] {
-        r.Add("first");
-        t.Post([&] { r.Add("now"); });
-        t.Post([&] { r.Add("later"); }, Millis(50));
-        t.Post([&] { r.Add("too late"); }, Millis(500));
-    }, Millis(10));
+    t.Post(
+        [&] {
+            r.Add("first");
+            t.Post([&] { r.Add("now"); });
+            t.Post([&] { r.Add("later"); }, Millis(50));
+            t.Post([&] { r.Add("too late"); }, Millis(500));
+        },
+        Millis(10));
     t.Advance(Millis(100));
     EXPECT_EQ(r.Get(), (std::vector<std::string>{"first", "now", "later"}));
     t.RunAll();

@@ -35,8 +35,12 @@ protected:
     engine::AndroidSimulator* sim = nullptr;
 };
 
-bool IsDark(engine::Color c) { return c.r < 0.3f && c.g < 0.35f && c.b < 0.3f; }
-bool IsWhite(engine::Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; }
+bool IsDark(engine::Color c) {
+    return c.r < 0.3f && c.g < 0.35f && c.b < 0.3f;
+}
+bool IsWhite(engine::Color c) {
+    return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+}
 
 TEST_F(ToastTest, AToastIsRecordedAndDrawnAsAPillNearTheBottom) {
     AndroidSim::ShowToast("青少年模式已开启");
@@ -89,13 +93,14 @@ TEST_F(ToastTest, ShortAndLongToastsShowOneAfterAnother) {
 
 TEST_F(ToastTest, TheToastClassShowsFromTheInterfaceThread) {
     JavaObject activity = AndroidSim::CurrentActivity();
-    activity.Call("runOnUiThread",
-                  {std::shared_ptr<engine::JavaProxy>(engine::JavaRunnable::Make([activity] {
-                      JavaClass toast(AndroidSim::kToastClass);
-                      JavaObject::From(toast.CallStatic("makeText", {activity.Share(), std::string("游戏未设置找回密码联系方式"),
-                                                                     toast.GetStatic("LENGTH_SHORT")}))
-                          .Call("show");
-                  }))});
+    activity.Call(
+        "runOnUiThread", {std::shared_ptr<engine::JavaProxy>(engine::JavaRunnable::Make([activity] {
+            JavaClass toast(AndroidSim::kToastClass);
+            JavaObject::From(
+                toast.CallStatic("makeText", {activity.Share(), std::string("游戏未设置找回密码联系方式"),
+                                              toast.GetStatic("LENGTH_SHORT")}))
+                .Call("show");
+        }))});
     AndroidSim::FlushUiThread();
     EXPECT_EQ(AndroidSim::toasts(), std::vector<std::string>{"游戏未设置找回密码联系方式"});
     EXPECT_EQ(sim->currentToast(), "") << "drawn only once the main thread takes it";
@@ -107,9 +112,11 @@ TEST_F(ToastTest, ToastsFromManyThreadsAreAllRecorded) {
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i)
         threads.emplace_back([i] {
-            for (int k = 0; k < 25; ++k) AndroidSim::ShowToast("t" + std::to_string(i));
+            for (int k = 0; k < 25; ++k)
+                AndroidSim::ShowToast("t" + std::to_string(i));
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(AndroidSim::toasts().size(), 100u);
     Frames(1);
     // Like Android, a flood is cut: one on screen, the rest of the queue bounded.

@@ -104,14 +104,15 @@ TEST_F(CameraTest, RenderToTextureDrawsTheWorldAndLeavesTheFrameAlone) {
     cam->backgroundColor = {0, 0, 1, 1};
     auto tex = std::make_shared<engine::Texture2D>(10, 10);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) tex->SetPixel(x, y, {1, 0, 0, 1});
+        for (int x = 0; x < 10; ++x)
+            tex->SetPixel(x, y, {1, 0, 0, 1});
     tex->Apply();
     auto* sprite = engine::GameObject::Create("S")->AddComponent<engine::SpriteRenderer>();
-    sprite->sprite = engine::Sprite::Create(tex, {0.5f, 0.5f}, 10);  // 1 × 1 unit
+    sprite->sprite = engine::Sprite::Create(tex, {0.5f, 0.5f}, 10); // 1 × 1 unit
     sprite->transform()->SetPosition({2, 0, 0});
     e.StepFrames(1);
     auto before = rs.CaptureFrame();
-    auto shot = cam->RenderToTexture(100, 100);  // 10 px per unit
+    auto shot = cam->RenderToTexture(100, 100); // 10 px per unit
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->GetPixel(70, 50), (engine::Color{1, 0, 0, 1}));
     EXPECT_EQ(shot->GetPixel(50, 50), (engine::Color{0, 0, 1, 1}));
@@ -119,4 +120,4 @@ TEST_F(CameraTest, RenderToTextureDrawsTheWorldAndLeavesTheFrameAlone) {
     EXPECT_EQ(rs.CaptureFrame()->pixels(), before->pixels());
 }
 
-}  // namespace
+} // namespace

@@ -122,16 +122,16 @@ TEST(Compositor, RotatedCopiesTurnAboutTheCentreAndAreCachedPerStep) {
     struct Case {
         int step;
         bool mirrored;
-        int w, h;          // of the turned copy
-        int ax, bx, cx;    // picture pixel (x, y) lands at (ax + bx·x + cx·y, ...)
+        int w, h;       // of the turned copy
+        int ax, bx, cx; // picture pixel (x, y) lands at (ax + bx·x + cx·y, ...)
         int ay, by, cy;
     };
     const int q = Compositor::kTurnSteps / 4;
     const Case cases[] = {
-        {q, false, 4, 6, 2, 0, -1, 1, 1, 0},      // a quarter turn clockwise as seen
-        {3 * q, false, 4, 6, 1, 0, 1, 4, -1, 0},  // three quarters
-        {0, true, 6, 4, 1, 1, 0, 2, 0, -1},       // mirrored top to bottom
-        {-q, false, 4, 6, 1, 0, 1, 4, -1, 0},     // negative steps wrap around
+        {q, false, 4, 6, 2, 0, -1, 1, 1, 0},     // a quarter turn clockwise as seen
+        {3 * q, false, 4, 6, 1, 0, 1, 4, -1, 0}, // three quarters
+        {0, true, 6, 4, 1, 1, 0, 2, 0, -1},      // mirrored top to bottom
+        {-q, false, 4, 6, 1, 0, 1, 4, -1, 0},    // negative steps wrap around
     };
     for (const Case& c : cases) {
         const PremulImage& r = comp.Rotated(t, {0, 0, 4, 2}, 4, 2, false, c.step, c.mirrored);
@@ -142,7 +142,8 @@ TEST(Compositor, RotatedCopiesTurnAboutTheCentreAndAreCachedPerStep) {
                 uint32_t want = upright.px[size_t(y * 4 + x)];
                 uint32_t got = r.px[size_t((c.ay + c.by * x + c.cy * y) * r.w + c.ax + c.bx * x + c.cx * y)];
                 for (int k = 0; k < 32; k += 8)
-                    EXPECT_NEAR(int((got >> k) & 0xff), int((want >> k) & 0xff), 2) << c.step << " " << x << "," << y;
+                    EXPECT_NEAR(int((got >> k) & 0xff), int((want >> k) & 0xff), 2)
+                        << c.step << " " << x << "," << y;
             }
         EXPECT_EQ(r.px[0], 0u) << "rim stays clear";
     }
@@ -242,8 +243,8 @@ TEST(Compositor, BatchedDrawingInBandsMatchesDrawingAtOnce) {
                 c.Blit(img, int(i * 7 % W) - 10, int(i * 13 % std::max(1, H)) - 10, i % 2, i % 4 == 1, tint);
                 if (i % 10 == 5) c.Fill({i, i / 2, 20, 15}, {1, 0, 0, 0.5f});
                 if (i % 10 == 7) {
-                    const float a = 0.6f, m[6] = {std::cos(a), -std::sin(a), float(i), std::sin(a), std::cos(a),
-                                                  float(i % std::max(1, H))};
+                    const float a = 0.6f, m[6] = {std::cos(a), -std::sin(a), float(i),
+                                                  std::sin(a), std::cos(a),  float(i % std::max(1, H))};
                     c.BlitAffine(img, m, tint);
                 }
             }

@@ -20,7 +20,8 @@ std::string Svg(int w, int h) {
 std::string PngHeader(uint32_t w, uint32_t h) {
     std::string s("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
     for (uint32_t v : {w, h})
-        for (int shift = 24; shift >= 0; shift -= 8) s += char((v >> shift) & 0xFF);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            s += char((v >> shift) & 0xFF);
     return s + std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
 }
 
@@ -65,7 +66,8 @@ TEST(PictureBoundsTest, AMegabyteOfTextIsCutAndDrawnWithinTheLimit) {
 
     // Cut at a character boundary: no half of a three-byte character is left at the end.
     std::string chinese;
-    while (chinese.size() < engine::TextRasterizer::kMaxTextBytes + 2) chinese += "深";
+    while (chinese.size() < engine::TextRasterizer::kMaxTextBytes + 2)
+        chinese += "深";
     auto zh = engine::TextRasterizer::Rasterize(chinese, style);
     EXPECT_EQ(zh->glyphs.size(), engine::TextRasterizer::kMaxTextBytes / 3);
 }

@@ -81,11 +81,11 @@ TEST_F(SpriteRotationTest, EveryPixelFollowsTurnMirrorAndScale) {
         float scale;
     };
     const Case cases[] = {
-        {0, false, false, 1},     {90, false, false, 1},  {180, false, false, 1}, {270, false, false, 1},
-        {-90, false, false, 1},   {30, false, false, 1},  {90, true, false, 1},   {90, false, true, 1},
-        {270, true, false, 1},    {180, true, true, 1},   {30, true, false, 1},   {90, false, false, 1.5f},
-        {270, false, true, 2.5f}, {450, false, false, 1}, {90, true, false, 30},  {30, false, false, 30},
-        {47, false, true, 1},     {-133, true, false, 1.5f}, {211, true, true, 2}, {-17, false, false, 30},
+        {0, false, false, 1},     {90, false, false, 1},     {180, false, false, 1}, {270, false, false, 1},
+        {-90, false, false, 1},   {30, false, false, 1},     {90, true, false, 1},   {90, false, true, 1},
+        {270, true, false, 1},    {180, true, true, 1},      {30, true, false, 1},   {90, false, false, 1.5f},
+        {270, false, true, 2.5f}, {450, false, false, 1},    {90, true, false, 30},  {30, false, false, 30},
+        {47, false, true, 1},     {-133, true, false, 1.5f}, {211, true, true, 2},   {-17, false, false, 30},
     };
     for (const Case& c : cases) {
         sprite->flipX = c.flipX;

@@ -81,7 +81,8 @@ TEST_F(SvgCacheTest, DamagedTruncatedOrForeignEntriesAreRebuiltWithOneLine) {
              f.put('\x5a');
          },
          "damaged"},
-        {"foreign", [&] { std::ofstream(entry, std::ios::binary | std::ios::trunc) << std::string(size, 'x'); },
+        {"foreign",
+         [&] { std::ofstream(entry, std::ios::binary | std::ios::trunc) << std::string(size, 'x'); },
          "not a cached picture"},
         {"empty", [&] { std::ofstream(entry, std::ios::binary | std::ios::trunc); }, "truncated"},
     };

@@ -59,7 +59,8 @@ TEST_F(CanvasList, ActiveRootCanvasesFollowEnablingDestructionAndSceneOrder) {
     Centred("Nested", {}, {10, 10})->AddComponent<engine::Canvas>();
     auto names = [] {
         std::string out;
-        for (engine::Canvas* c : engine::Canvas::ActiveRootCanvases()) out += c->gameObject()->name() + " ";
+        for (engine::Canvas* c : engine::Canvas::ActiveRootCanvases())
+            out += c->gameObject()->name() + " ";
         return out;
     };
     EXPECT_EQ(names(), "Canvas Second "); // nested canvases are part of their root
