@@ -1,31 +1,17 @@
 // The program's command line, run as a player or a script would run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDataDir.h"
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string output; // standard output and error
-};
+using Outcome = testsupport::ProgramOutcome;
 
 Outcome RunProgram(const std::string& args) {
-    std::string cmd = "env -u DISPLAY '" STONEDELVER_BINARY "' --headless " + args + " 2>&1";
-    Outcome o;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return o;
-    std::array<char, 512> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        o.output.append(buf.data(), n);
-    int status = ::pclose(p);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+    return testsupport::RunProgram("--headless " + args);
 }
 
 } // namespace

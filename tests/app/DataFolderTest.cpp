@@ -2,35 +2,16 @@
 // as installed, else the build's source tree; nothing found is an error naming every place.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-
 #include "app/DataFolder.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDataDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code = -1;
-    std::string output;
-};
-
-Outcome RunProgram(const std::string& args) {
-    std::string cmd = "env -u DISPLAY '" STONEDELVER_BINARY "' " + args + " 2>&1";
-    Outcome o;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return o;
-    std::array<char, 512> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        o.output.append(buf.data(), n);
-    int status = ::pclose(p);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
-}
+using Outcome = testsupport::ProgramOutcome;
+using testsupport::RunProgram;
 
 TEST(DataFolder, TheFirstPlaceHoldingTheScenesIsTaken) {
     testsupport::TempDataDir root{"datafolder"};
