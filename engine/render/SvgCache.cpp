@@ -7,7 +7,6 @@
 #include <fstream>
 #include <mutex>
 #include <system_error>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
@@ -18,7 +17,7 @@ namespace {
 
 // Layout of an entry (native byte order; a file from another machine fails its checks):
 // magic, content length, content hash, scale bits, width, height, pixels, pixel hash.
-constexpr char kMagic[8] = {'S', 'D', 'S', 'V', 'G', 'P', 'X', '1'};
+constexpr char kMagic[8] = {'S', 'D', 'S', 'V', 'G', 'P', 'X', '2'};
 struct Header {
     char magic[8];
     uint64_t contentLength;
@@ -33,11 +32,30 @@ std::mutex g_mutex;
 std::filesystem::path g_dir;
 bool g_off = false; // the folder could not be written this run
 
-uint64_t Fnv(const void* data, size_t n, uint64_t h = 0xcbf29ce484222325ull) {
+uint64_t Rotl(uint64_t v, int k) {
+    return (v << k) | (v >> (64 - k));
+}
+
+// A word-at-a-time hash over four independent lanes: a second start checks every cached pixel,
+// and a byte-at-a-time hash over megabytes of them cost more than reading them.
+uint64_t Hash(const void* data, size_t n) {
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i)
+    uint64_t lane[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
+                        0x082EFA98EC4E6C89ull};
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int l = 0; l < 4; ++l) {
+            uint64_t w;
+            std::memcpy(&w, p + i + size_t(l) * 8, 8);
+            lane[l] = Rotl((lane[l] ^ w) * kMul, 31);
+        }
+    uint64_t h = uint64_t(n) * kMul;
+    for (uint64_t v : lane)
+        h = Rotl((h ^ v) * kMul, 27);
+    for (; i < n; ++i)
         h = (h ^ p[i]) * 0x100000001b3ull;
-    return h;
+    return (h ^ (h >> 29)) * kMul;
 }
 
 uint32_t Bits(float f) {
@@ -47,8 +65,8 @@ uint32_t Bits(float f) {
 }
 
 std::filesystem::path EntryFor(const std::string& text, float scale) {
-    const uint64_t h = Fnv(text.data(), text.size()) ^ (uint64_t(Bits(scale)) * 0x9E3779B97F4A7C15ull);
-    return g_dir / fmt::format("{:016x}-{}.px", h, text.size());
+    const uint64_t h = Hash(text.data(), text.size()) ^ (uint64_t(Bits(scale)) * 0x9E3779B97F4A7C15ull);
+    return g_dir / fmt::format("{:016x}-{}.px2", h, text.size());
 }
 
 } // namespace
@@ -69,28 +87,32 @@ bool Load(const std::string& text, float scale, Texture2D& out) {
     const std::filesystem::path file = EntryFor(text, scale);
     std::ifstream in(file, std::ios::binary);
     if (!in) return false; // not cached yet
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto damaged = [&](const char* why) {
         Log::EngineF(LogLevel::Warning, "render", "the cached picture {} is {}; it is rasterised again",
                      file.string(), why);
         return false;
     };
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
     Header h{};
-    if (bytes.size() < sizeof h + 8) return damaged("truncated");
-    std::memcpy(&h, bytes.data(), sizeof h);
+    if (ec || size < sizeof h + 8 || !in.read(reinterpret_cast<char*>(&h), sizeof h))
+        return damaged("truncated");
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return damaged("not a cached picture");
-    if (h.contentLength != text.size() || h.contentHash != Fnv(text.data(), text.size()) ||
+    if (h.contentLength != text.size() || h.contentHash != Hash(text.data(), text.size()) ||
         h.scaleBits != Bits(scale))
         return damaged("stale");
     if (h.width <= 0 || h.height <= 0 || !Texture2D::SizeAllowed(h.width, h.height))
         return damaged("damaged");
     const size_t pixels = size_t(h.width) * size_t(h.height);
-    if (bytes.size() != sizeof h + pixels * 4 + 8) return damaged("truncated");
-    uint64_t sum;
-    std::memcpy(&sum, bytes.data() + sizeof h + pixels * 4, 8);
-    if (sum != Fnv(bytes.data() + sizeof h, pixels * 4)) return damaged("damaged");
+    if (size != sizeof h + pixels * 4 + 8) return damaged("truncated");
+    // Straight into the picture: no copy of the file in between.
     out.Resize(h.width, h.height);
-    std::memcpy(out.mutablePixels().data(), bytes.data() + sizeof h, pixels * 4);
+    uint64_t sum = 0;
+    if (!in.read(reinterpret_cast<char*>(out.mutablePixels().data()), std::streamsize(pixels * 4)) ||
+        !in.read(reinterpret_cast<char*>(&sum), 8) || sum != Hash(out.pixels().data(), pixels * 4)) {
+        out.Resize(0, 0);
+        return damaged("damaged");
+    }
     out.Apply();
     return true;
 }
@@ -109,12 +131,12 @@ void Store(const std::string& text, float scale, const Texture2D& tex) {
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.contentLength = text.size();
-    h.contentHash = Fnv(text.data(), text.size());
+    h.contentHash = Hash(text.data(), text.size());
     h.scaleBits = Bits(scale);
     h.width = tex.width();
     h.height = tex.height();
     const auto& px = tex.pixels();
-    const uint64_t sum = Fnv(px.data(), px.size() * 4);
+    const uint64_t sum = Hash(px.data(), px.size() * 4);
     // Written aside and renamed: a run killed half-way never leaves half an entry in place.
     std::filesystem::path part = file;
     part += ".part";

@@ -197,12 +197,16 @@ std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file
     std::string svgText; // read only for the disk cache
     const bool cached = IsSvg(file) && !svgcache::Directory().empty();
     if (cached) {
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(file, ec);
         std::ifstream in(file, std::ios::binary);
-        svgText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        auto tex = std::make_shared<Texture2D>();
-        if (in.good() || in.eof()) {
-            if (svgcache::Load(svgText, svgScale, *tex)) return tex;
+        if (!ec && in) {
+            svgText.resize(size_t(size));
+            in.read(svgText.data(), std::streamsize(size));
+            svgText.resize(size_t(in.gcount()));
         }
+        auto tex = std::make_shared<Texture2D>();
+        if (!ec && in && svgcache::Load(svgText, svgScale, *tex)) return tex;
     }
     if (IsSvg(file)) {
         const bool scaled = svgScale > 0 && std::fabs(svgScale - 1) > 1e-3f;
