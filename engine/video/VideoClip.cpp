@@ -1,6 +1,7 @@
 #include "engine/video/VideoClip.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
 
 namespace engine {
@@ -13,16 +14,28 @@ const std::vector<std::string>& Extensions() {
 } // namespace
 
 std::shared_ptr<VideoClip> VideoClip::FromFile(const std::filesystem::path& file, std::string& error) {
-    std::string why;
-    auto info = VideoDecoder::Probe(file, why);
-    if (!info || info->frameCount == 0) {
-        error = file.string() + ": " + (info ? "no video frames" : why);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = file.string() + ": no such file";
         return nullptr;
     }
     auto clip = std::make_shared<VideoClip>();
     clip->m_file = file;
-    clip->m_info = *info;
     return clip;
+}
+
+const VideoInfo& VideoClip::info() const {
+    if (!m_info) {
+        std::string why;
+        auto probed = VideoDecoder::Probe(m_file, why);
+        if (!probed || probed->frameCount == 0) {
+            Log::EngineF(LogLevel::Error, "video", "{}: {}", m_file.string(),
+                         probed ? "no video frames" : why);
+            probed = VideoInfo{};
+        }
+        m_info = *probed;
+    }
+    return *m_info;
 }
 
 void VideoClip::RegisterLoader(ResourceCache& cache) {

@@ -1,6 +1,8 @@
 #pragma once
 // A video loaded by resource path ("Video/intro" from .webm, .mp4, .ogv, .mkv, .mov, .m4v
-// or .avi). Loading opens the file and counts its frames; frames are decoded on playback.
+// or .avi). Loading only finds the file: it is opened and its frames counted when its size,
+// length or frames are first asked for (so that a scene naming a video does not load the video
+// libraries until one is shown); frames are decoded on playback.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,16 +16,17 @@ class ResourceCache;
 
 class VideoClip : public Asset {
 public:
-    int width() const { return m_info.width; }
-    int height() const { return m_info.height; }
-    int frameCount() const { return m_info.frameCount; }
-    double frameRate() const { return m_info.frameRate; }
+    int width() const { return info().width; }
+    int height() const { return info().height; }
+    int frameCount() const { return info().frameCount; }
+    double frameRate() const { return info().frameRate; }
     /// Seconds.
-    double length() const { return m_info.duration; }
+    double length() const { return info().duration; }
     const std::filesystem::path& file() const { return m_file; }
-    const VideoInfo& info() const { return m_info; }
+    /// Probed on the first call; all zero (logged once) when the file holds no decodable video.
+    const VideoInfo& info() const;
 
-    /// nullptr with `error` set when the file is missing or holds no decodable video.
+    /// nullptr with `error` set when the file is missing.
     static std::shared_ptr<VideoClip> FromFile(const std::filesystem::path& file, std::string& error);
     /// Makes `cache` load VideoClip assets.
     static void RegisterLoader(ResourceCache& cache);
@@ -33,7 +36,7 @@ public:
 
 private:
     std::filesystem::path m_file;
-    VideoInfo m_info;
+    mutable std::optional<VideoInfo> m_info;
 };
 
 } // namespace engine

@@ -7,39 +7,116 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <dlfcn.h>
+
 #include <vector>
 
 namespace engine {
 
 namespace {
+
+// FFmpeg and the hundred libraries its codecs bring are loaded when the first video is opened
+// or probed, not with the program: most runs show no video, and loading them cost about as
+// much as the rest of the start.
+#define STONEDELVER_FFMPEG_FUNCTIONS(X)                                                                      \
+    X(util, av_strerror)                                                                                     \
+    X(util, av_log_set_level)                                                                                \
+    X(util, av_frame_alloc)                                                                                  \
+    X(util, av_frame_free)                                                                                   \
+    X(swscale, sws_freeContext)                                                                              \
+    X(swscale, sws_getCachedContext)                                                                         \
+    X(swscale, sws_scale)                                                                                    \
+    X(codec, avcodec_find_decoder)                                                                           \
+    X(codec, avcodec_get_name)                                                                               \
+    X(codec, avcodec_alloc_context3)                                                                         \
+    X(codec, avcodec_parameters_to_context)                                                                  \
+    X(codec, avcodec_open2)                                                                                  \
+    X(codec, avcodec_free_context)                                                                           \
+    X(codec, avcodec_receive_frame)                                                                          \
+    X(codec, avcodec_send_packet)                                                                            \
+    X(codec, avcodec_flush_buffers)                                                                          \
+    X(codec, av_packet_alloc)                                                                                \
+    X(codec, av_packet_free)                                                                                 \
+    X(codec, av_packet_unref)                                                                                \
+    X(format, avformat_open_input)                                                                           \
+    X(format, avformat_find_stream_info)                                                                     \
+    X(format, av_find_best_stream)                                                                           \
+    X(format, avformat_close_input)                                                                          \
+    X(format, av_read_frame)                                                                                 \
+    X(format, av_seek_frame)
+
+struct Ffmpeg {
+#define STONEDELVER_FFMPEG_POINTER(lib, name) decltype(&::name) name = nullptr;
+    STONEDELVER_FFMPEG_FUNCTIONS(STONEDELVER_FFMPEG_POINTER)
+#undef STONEDELVER_FFMPEG_POINTER
+    bool loaded = false;
+    std::string error; // why it did not load
+};
+
+// The libraries of the major versions the program was built against.
+constexpr const char* kUtil = "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR);
+constexpr const char* kSwscale = "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR);
+constexpr const char* kCodec = "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR);
+constexpr const char* kFormat = "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR);
+
+Ffmpeg LoadFfmpeg() {
+    Ffmpeg f;
+    struct Lib {
+        const char* soname;
+        void* handle;
+    } util{kUtil, nullptr}, swscale{kSwscale, nullptr}, codec{kCodec, nullptr}, format{kFormat, nullptr};
+    for (Lib* l : {&util, &swscale, &codec, &format}) {
+        // Kept for the run: FFmpeg's threads and callbacks may outlive any one video.
+        l->handle = dlopen(l->soname, RTLD_NOW | RTLD_LOCAL);
+        if (!l->handle) {
+            const char* why = dlerror();
+            f.error = std::string("the video libraries cannot be loaded: ") + (why ? why : l->soname);
+            return f;
+        }
+    }
+    auto find = [&f](Lib& l, const char* name) -> void* {
+        void* sym = dlsym(l.handle, name);
+        if (!sym && f.error.empty())
+            f.error = std::string("the video libraries lack ") + name + " (" + l.soname + ")";
+        return sym;
+    };
+#define STONEDELVER_FFMPEG_FIND(lib, name) f.name = reinterpret_cast<decltype(f.name)>(find(lib, #name));
+    STONEDELVER_FFMPEG_FUNCTIONS(STONEDELVER_FFMPEG_FIND)
+#undef STONEDELVER_FFMPEG_FIND
+    f.loaded = f.error.empty();
+    if (f.loaded) f.av_log_set_level(AV_LOG_FATAL); // failures are reported through the log
+    return f;
+}
+
+/// The loaded libraries; `loaded` false (with `error`) when they cannot be used.
+const Ffmpeg& Av() {
+    static const Ffmpeg f = LoadFfmpeg();
+    return f;
+}
+
 std::string AvError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
+    Av().av_strerror(code, buf, sizeof buf);
     return buf;
 }
 
-void QuietLibraries() {
-    // FFmpeg's own warnings would reach stderr; failures are reported through the log.
-    static const bool once = [] {
-        av_log_set_level(AV_LOG_FATAL);
-        return true;
-    }();
-    (void)once;
-}
-
 AVFormatContext* OpenFormat(const std::filesystem::path& file, int& stream, std::string& error) {
-    QuietLibraries();
+    const Ffmpeg& av = Av();
+    if (!av.loaded) {
+        error = av.error;
+        return nullptr;
+    }
     AVFormatContext* fmt = nullptr;
-    int r = avformat_open_input(&fmt, file.c_str(), nullptr, nullptr);
+    int r = Av().avformat_open_input(&fmt, file.c_str(), nullptr, nullptr);
     if (r < 0) {
         error = AvError(r);
         return nullptr;
     }
-    r = avformat_find_stream_info(fmt, nullptr);
-    if (r >= 0) r = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    r = Av().avformat_find_stream_info(fmt, nullptr);
+    if (r >= 0) r = Av().av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (r < 0) {
         error = r == AVERROR_STREAM_NOT_FOUND ? "no video stream" : AvError(r);
-        avformat_close_input(&fmt);
+        Av().avformat_close_input(&fmt);
         return nullptr;
     }
     stream = r;
@@ -82,12 +159,15 @@ struct VideoDecoder::Impl {
 
     ~Impl() { Close(); }
     void Close() {
-        sws_freeContext(sws);
-        sws = nullptr;
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        if (fmt) avformat_close_input(&fmt);
+        // Nothing held means nothing to free, and no reason to load the libraries.
+        if (sws || frame || packet || codec || fmt) {
+            Av().sws_freeContext(sws);
+            sws = nullptr;
+            Av().av_frame_free(&frame);
+            Av().av_packet_free(&packet);
+            Av().avcodec_free_context(&codec);
+            if (fmt) Av().avformat_close_input(&fmt);
+        }
         stream = -1;
         haveFrame = inputDone = false;
         decoded = 0;
@@ -104,25 +184,25 @@ bool VideoDecoder::Open(const std::filesystem::path& file, std::string& error) {
     m->fmt = OpenFormat(file, m->stream, error);
     if (!m->fmt) return false;
     AVStream* s = m->fmt->streams[m->stream];
-    const AVCodec* decoder = avcodec_find_decoder(s->codecpar->codec_id);
+    const AVCodec* decoder = Av().avcodec_find_decoder(s->codecpar->codec_id);
     if (!decoder) {
-        error = std::string("no decoder for ") + avcodec_get_name(s->codecpar->codec_id);
+        error = std::string("no decoder for ") + Av().avcodec_get_name(s->codecpar->codec_id);
         Close();
         return false;
     }
-    m->codec = avcodec_alloc_context3(decoder);
-    int r = avcodec_parameters_to_context(m->codec, s->codecpar);
+    m->codec = Av().avcodec_alloc_context3(decoder);
+    int r = Av().avcodec_parameters_to_context(m->codec, s->codecpar);
     if (r >= 0) {
         m->codec->thread_count = 2;
-        r = avcodec_open2(m->codec, decoder, nullptr);
+        r = Av().avcodec_open2(m->codec, decoder, nullptr);
     }
     if (r < 0) {
         error = AvError(r);
         Close();
         return false;
     }
-    m->packet = av_packet_alloc();
-    m->frame = av_frame_alloc();
+    m->packet = Av().av_packet_alloc();
+    m->frame = Av().av_frame_alloc();
     m->timeBase = av_q2d(s->time_base);
     m->startTime = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
     m->info = InfoOf(m->fmt, s);
@@ -162,7 +242,7 @@ bool VideoDecoder::Next() {
     if (!m->codec) return false;
     m->haveFrame = false;
     for (;;) {
-        int r = avcodec_receive_frame(m->codec, m->frame);
+        int r = Av().avcodec_receive_frame(m->codec, m->frame);
         if (r == 0) {
             const int64_t ts = m->frame->best_effort_timestamp;
             const double step = m->info.frameRate > 0 ? 1 / m->info.frameRate : 1.0 / 30;
@@ -178,25 +258,25 @@ bool VideoDecoder::Next() {
             return false;
         }
         if (m->inputDone) return false;
-        r = av_read_frame(m->fmt, m->packet);
+        r = Av().av_read_frame(m->fmt, m->packet);
         if (r < 0) {
-            avcodec_send_packet(m->codec, nullptr); // drain the frames the threads hold
+            Av().avcodec_send_packet(m->codec, nullptr); // drain the frames the threads hold
             m->inputDone = true;
             continue;
         }
         if (m->packet->stream_index == m->stream) {
-            r = avcodec_send_packet(m->codec, m->packet);
+            r = Av().avcodec_send_packet(m->codec, m->packet);
             if (r < 0 && r != AVERROR(EAGAIN)) m->error = AvError(r); // a damaged packet: skipped
         }
-        av_packet_unref(m->packet);
+        Av().av_packet_unref(m->packet);
     }
 }
 
 void VideoDecoder::Convert() {
     if (!m->haveFrame) return;
     AVFrame* f = m->frame;
-    m->sws = sws_getCachedContext(m->sws, f->width, f->height, AVPixelFormat(f->format), f->width, f->height,
-                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m->sws = Av().sws_getCachedContext(m->sws, f->width, f->height, AVPixelFormat(f->format), f->width,
+                                       f->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m->sws) {
         m->error = "cannot convert the frame's pixel format";
         return;
@@ -206,12 +286,12 @@ void VideoDecoder::Convert() {
     m->rgba.resize(size_t(f->width) * size_t(f->height) * 4);
     uint8_t* dst[4] = {m->rgba.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {f->width * 4, 0, 0, 0};
-    sws_scale(m->sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    Av().sws_scale(m->sws, f->data, f->linesize, 0, f->height, dst, dstStride);
 }
 
 bool VideoDecoder::Rewind() {
     if (!m->codec) return false;
-    if (av_seek_frame(m->fmt, m->stream, m->startTime, AVSEEK_FLAG_BACKWARD) < 0) {
+    if (Av().av_seek_frame(m->fmt, m->stream, m->startTime, AVSEEK_FLAG_BACKWARD) < 0) {
         // Some containers do not seek: start over from the file.
         std::string error;
         auto keep = m->file;
@@ -221,7 +301,7 @@ bool VideoDecoder::Rewind() {
         }
         return true;
     }
-    avcodec_flush_buffers(m->codec);
+    Av().avcodec_flush_buffers(m->codec);
     m->inputDone = m->haveFrame = false;
     m->decoded = 0;
     return true;
@@ -232,19 +312,20 @@ std::optional<VideoInfo> VideoDecoder::Probe(const std::filesystem::path& file, 
     AVFormatContext* fmt = OpenFormat(file, stream, error);
     if (!fmt) return std::nullopt;
     VideoInfo info = InfoOf(fmt, fmt->streams[stream]);
-    if (!avcodec_find_decoder(fmt->streams[stream]->codecpar->codec_id)) {
-        error = std::string("no decoder for ") + avcodec_get_name(fmt->streams[stream]->codecpar->codec_id);
-        avformat_close_input(&fmt);
+    if (!Av().avcodec_find_decoder(fmt->streams[stream]->codecpar->codec_id)) {
+        error =
+            std::string("no decoder for ") + Av().avcodec_get_name(fmt->streams[stream]->codecpar->codec_id);
+        Av().avformat_close_input(&fmt);
         return std::nullopt;
     }
-    AVPacket* packet = av_packet_alloc();
+    AVPacket* packet = Av().av_packet_alloc();
     int frames = 0;
-    while (av_read_frame(fmt, packet) >= 0) {
+    while (Av().av_read_frame(fmt, packet) >= 0) {
         if (packet->stream_index == stream) ++frames;
-        av_packet_unref(packet);
+        Av().av_packet_unref(packet);
     }
-    av_packet_free(&packet);
-    avformat_close_input(&fmt);
+    Av().av_packet_free(&packet);
+    Av().avformat_close_input(&fmt);
     info.frameCount = frames;
     if (info.duration <= 0 && info.frameRate > 0) info.duration = frames / info.frameRate;
     return info;

@@ -1,6 +1,8 @@
 #pragma once
 // Decodes the video stream of a file frame by frame into RGBA pixels (FFmpeg: libavformat,
-// libavcodec with two decoder threads, libswscale). An audio track is ignored.
+// libavcodec with two decoder threads, libswscale). An audio track is ignored. FFmpeg is
+// loaded when the first file is opened or probed; without it Open and Probe fail with the
+// reason ("the video libraries cannot be loaded: ...").
 #include <cstdint>
 #include <filesystem>
 #include <memory>
