@@ -99,8 +99,11 @@ int main(int argc, char** argv) {
     // Headless runs draw only when a screenshot asks for a picture.
     renderOptions.drawEveryFrame = window != nullptr;
     engine::RenderSystem& render = engine::RenderSystem::Install(eng, renderOptions);
-    engine::AudioSystem::Install(eng, opt.headless ? engine::AudioBackendKind::Silent
-                                                   : engine::AudioBackendKind::Device);
+    // The sound device opens beside the first frames: probing one that is not there takes
+    // longer than the whole start.
+    engine::AudioSystem::Install(
+        eng, opt.headless ? engine::AudioBackendKind::Silent : engine::AudioBackendKind::Device,
+        engine::DeviceOpening::InBackground);
     engine::VideoClip::RegisterLoader(eng.resources());
     // Keys and gamepad buttons a desktop player expects, also headless so that scripts reach them.
     DesktopControls& controls =

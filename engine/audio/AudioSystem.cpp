@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -11,28 +12,67 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(Engine& engine, AudioBackendKind kind)
+AudioSystem::AudioSystem(Engine& engine, AudioBackendKind kind, DeviceOpening opening)
     : m_engine(engine) {
     if (kind != AudioBackendKind::Device) return;
-    std::string error;
-    m_device = MixerDevice::Open(error);
-    if (!m_device) {
-        Log::EngineF(LogLevel::Error, "audio", "no audio output ({}); sounds play silently", error);
-        return;
-    }
-    m_device->onFinished = [this](int channel) { OnDeviceFinished(channel); };
+    if (opening == DeviceOpening::InBackground)
+        m_opening = std::async(std::launch::async, &AudioSystem::OpenDevice);
+    else
+        Adopt(OpenDevice());
 }
 
 AudioSystem::~AudioSystem() {
+    if (m_opening.valid()) m_device = m_opening.get().device; // closed with the rest below
     if (m_device)
         for (auto& v : m_voices)
             if (v.channel >= 0) m_device->Halt(v.channel);
 }
 
-AudioSystem& AudioSystem::Install(Engine& engine, AudioBackendKind kind) {
+AudioSystem::Opened AudioSystem::OpenDevice() {
+    Opened o;
+    o.device = MixerDevice::Open(o.error);
+    return o;
+}
+
+void AudioSystem::Adopt(Opened opened) {
+    m_device = std::move(opened.device);
+    if (!m_device) {
+        Log::EngineF(LogLevel::Error, "audio", "no audio output ({}); sounds play silently", opened.error);
+        return;
+    }
+    m_device->onFinished = [this](int channel) { OnDeviceFinished(channel); };
+    // Sounds started while the device was opening go on from where the silent clock has them.
+    std::vector<ObjectId> failed;
+    for (auto& v : m_voices) {
+        AudioSource* s = v.source.Get();
+        if (!s) continue;
+        if (!StartOnDevice(v, s->m_time))
+            failed.push_back(v.source.id());
+        else if (s->m_paused)
+            m_device->SetPaused(v.channel, true);
+    }
+    End(failed);
+}
+
+void AudioSystem::End(const std::vector<ObjectId>& sources) {
+    for (ObjectId id : sources)
+        for (auto& v : m_voices)
+            if (v.source.id() == id) {
+                AudioSource* s = v.source.Get();
+                Drop(v, true);
+                Finish(s);
+                break;
+            }
+}
+
+void AudioSystem::FinishOpening() {
+    if (m_opening.valid()) Adopt(m_opening.get());
+}
+
+AudioSystem& AudioSystem::Install(Engine& engine, AudioBackendKind kind, DeviceOpening opening) {
     AudioClip::RegisterLoader(engine.resources());
     if (auto* s = engine.GetSystem<AudioSystem>()) return *s;
-    auto owned = std::make_unique<AudioSystem>(engine, kind);
+    auto owned = std::make_unique<AudioSystem>(engine, kind, opening);
     AudioSystem& s = *owned;
     engine.AddSystem(std::move(owned));
     return s;
@@ -131,6 +171,8 @@ void AudioSystem::Seek(AudioSource& s, double seconds) {
 }
 
 void AudioSystem::BeginFrame() {
+    if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        Adopt(m_opening.get());
     const double dt = m_engine.time().unscaledDeltaTime;
     std::vector<AudioSource*> finished;
     for (auto& v : m_voices) {
@@ -182,14 +224,7 @@ void AudioSystem::EndFrame() {
             m_device->SetVolume(v.channel, volume);
         }
     }
-    for (ObjectId id : stale)
-        for (auto& v : m_voices)
-            if (v.source.id() == id) {
-                AudioSource* s = v.source.Get();
-                Drop(v, true);
-                Finish(s);
-                break;
-            }
+    End(stale);
 }
 
 void AudioSystem::OnComponentDestroyed(Component* c) {

@@ -5,8 +5,12 @@
 //           (one log line) and plays on. A sound ends when the mixer says so.
 //   Silent  no SDL at all: a clock per source in frame time, so a clip plays for exactly
 //           its length (scaled by pitch) and a looping one goes on. For headless runs.
+// A Device system may open its device on a worker thread (the window's start does not wait on
+// probing a sound device): until it is open the sounds run on the silent clock, and once it is
+// they go on on the device from where that clock has them.
 // Both keep each source's position from the frames' real (unscaled) time, as a sound
 // device does, so pausing game time does not hold the sounds.
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,18 +25,27 @@ class AudioSource;
 class MixerDevice;
 
 enum class AudioBackendKind { Silent, Device };
+/// When a Device system opens its device: in its constructor, or on a worker thread.
+enum class DeviceOpening { Now, InBackground };
 
 class AudioSystem : public EngineSystem {
 public:
-    explicit AudioSystem(Engine& engine, AudioBackendKind kind);
+    explicit AudioSystem(Engine& engine, AudioBackendKind kind, DeviceOpening opening = DeviceOpening::Now);
     ~AudioSystem() override;
 
     /// Adds the audio system to `engine` (or returns the one it has) and makes its
     /// resource cache load AudioClip assets. Call once after creating the engine, before
     /// scenes load. A Device system whose device cannot be opened at all runs Silent.
-    static AudioSystem& Install(Engine& engine, AudioBackendKind kind);
+    static AudioSystem& Install(Engine& engine, AudioBackendKind kind,
+                                DeviceOpening opening = DeviceOpening::Now);
     /// The engine's audio system; a Silent one is installed when there is none yet.
     static AudioSystem& Of(Engine& engine);
+
+    /// A device is being opened in the background (the sounds are on the silent clock meanwhile).
+    bool deviceOpening() const { return m_opening.valid(); }
+    /// Waits for a device being opened in the background and moves the sounds onto it; at once
+    /// otherwise. Frames do this by themselves once the device is open.
+    void FinishOpening();
 
     AudioBackendKind kind() const { return m_device ? AudioBackendKind::Device : AudioBackendKind::Silent; }
     /// SDL's audio driver ("alsa", "dummy" ...); empty when silent.
@@ -72,9 +85,18 @@ private:
     void OnDeviceFinished(int channel);
     static float AppliedVolume(const AudioSource& s);
     bool StartOnDevice(Voice& v, double from);
+    struct Opened {
+        std::unique_ptr<MixerDevice> device;
+        std::string error;
+    };
+    static Opened OpenDevice();
+    void Adopt(Opened opened);
+    /// Stops the voices of these sources and marks the sources stopped.
+    void End(const std::vector<ObjectId>& sources);
 
     Engine& m_engine;
     std::unique_ptr<MixerDevice> m_device;
+    std::future<Opened> m_opening;
     std::vector<Voice> m_voices;
 };
 

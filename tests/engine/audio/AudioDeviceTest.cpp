@@ -117,6 +117,39 @@ TEST_F(AudioDeviceTest, UndecodableClipIsLoggedOnceAndPlaysNothing) {
     EXPECT_EQ(log.Count("broken.ogg"), 1u);
 }
 
+/// The device opened on a worker thread, as the program's window does.
+class AudioBackgroundOpenTest : public audiotest::AudioTest {
+protected:
+    void SetUp() override {
+        audio = &AudioSystem::Install(engine, AudioBackendKind::Device, DeviceOpening::InBackground);
+    }
+    BogusDriver bogus;
+    LogCapture log;
+};
+
+TEST_F(AudioBackgroundOpenTest, SoundsStartedWhileTheDeviceOpensGoOnOnItOnceOpen) {
+    // No frame has run, so the opening cannot have been taken yet: the sounds go on the clock.
+    EXPECT_TRUE(audio->deviceOpening());
+    EXPECT_EQ(audio->kind(), AudioBackendKind::Silent);
+    auto* music = Source("Sound/tone", true);
+    auto* blip = Source("Sound/blip");
+    music->Play();
+    blip->Play();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(audio->mixerChannelsPlaying(), 0);
+    audio->FinishOpening();
+    EXPECT_FALSE(audio->deviceOpening());
+    EXPECT_EQ(audio->kind(), AudioBackendKind::Device);
+    EXPECT_EQ(audio->driverName(), "dummy");
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(audio->voiceCount(), 2u);
+    EXPECT_GE(audio->mixerChannelsPlaying(), 1); // the loop at least; the blip may be over
+    audio->FinishOpening();                      // nothing left to wait for
+    EXPECT_EQ(log.Count("dummy audio driver"), 1u);
+    music->Stop();
+    EXPECT_EQ(audio->voiceCount(), blip->isPlaying() ? 1u : 0u);
+}
+
 } // namespace
 
 TEST(MixerGainTest, AVolumeOfTwoDoublesTheSamplesAndClipsAtFullScale) {
