@@ -177,6 +177,59 @@ TEST_F(WindowEventsTest, AGamepadPlaysThroughTheDesktopControls) {
     EXPECT_FALSE(right.IsPress());
 }
 
+TEST_F(WindowEventsTest, AVirtualGamepadThroughSdlPressesWalksAndPauses) {
+    // SDL's own virtual gamepad: plugged in, mapped and its buttons delivered by SDL itself,
+    // so that the path from the device to the bindings table is the real one.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Stonedelver test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_GameController* pad = nullptr;
+    events.padAdded = [&pad](int i) { pad = SDL_GameControllerOpen(i); };
+    auto pumpSdl = [this](int frames = 1) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            EXPECT_TRUE(events.Handle(program.engine, e));
+        program.engine.StepFrames(frames);
+    };
+    pumpSdl();
+    ASSERT_TRUE(pad) << "the pad arrives as a game controller";
+    SDL_Joystick* joystick = SDL_GameControllerGetJoystick(pad);
+    auto button = [&](SDL_GameControllerButton b, bool down, int frames = 1) {
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, b, down ? SDL_PRESSED : SDL_RELEASED), 0);
+        pumpSdl(frames);
+    };
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    ASSERT_TRUE(game().playPanel->IsShow()) << "A presses Play";
+    ButtonPress& right = *game().playPanel->moveRightBtn.Get();
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, 2);
+    EXPECT_TRUE(right.IsPress()) << "the cross walks";
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, 2);
+    EXPECT_FALSE(right.IsPress());
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000), 0);
+    pumpSdl(3);
+    EXPECT_TRUE(right.IsPress()) << "so does the left stick";
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0), 0);
+    pumpSdl(2);
+    EXPECT_FALSE(right.IsPress());
+    PausePanel& pause = *game().pausePanel.Get();
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    button(SDL_CONTROLLER_BUTTON_START, false);
+    EXPECT_TRUE(pause.IsShow()) << "Start pauses";
+    button(SDL_CONTROLLER_BUTTON_B, true);
+    button(SDL_CONTROLLER_BUTTON_B, false);
+    EXPECT_FALSE(pause.IsShow()) << "B goes back to play";
+    SDL_GameControllerClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 TEST_F(WindowEventsTest, ClosingTheWindowAsksToQuit) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
