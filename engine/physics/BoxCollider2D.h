@@ -14,11 +14,8 @@ public:
     }
 
 protected:
-    bool ShapeChanged() const override { return size != m_builtSize; }
-    void RememberShape() override { m_builtSize = size; }
-
-private:
-    Vector2 m_builtSize;
+    void ShapeParams(std::vector<Vector2>& out) const override;
+    void BuildShapes(b2Body& body, b2FixtureDef& def, const Affine2D& local) override;
 };
 
 } // namespace engine

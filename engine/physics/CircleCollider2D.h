@@ -14,11 +14,8 @@ public:
     }
 
 protected:
-    bool ShapeChanged() const override { return radius != m_builtRadius; }
-    void RememberShape() override { m_builtRadius = radius; }
-
-private:
-    float m_builtRadius = -1;
+    void ShapeParams(std::vector<Vector2>& out) const override;
+    void BuildShapes(b2Body& body, b2FixtureDef& def, const Affine2D& local) override;
 };
 
 } // namespace engine

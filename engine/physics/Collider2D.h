@@ -13,6 +13,8 @@
 
 class b2Body;
 class b2Fixture;
+class b2Shape;
+struct b2FixtureDef;
 
 namespace engine {
 
@@ -46,25 +48,38 @@ public:
 
 protected:
     Collider2D() = default;
-    /// The shape parameters differ from those remembered at the last build.
-    virtual bool ShapeChanged() const = 0;
-    virtual void RememberShape() = 0;
+    /// The shape's own parameters (size, radius, points), written into `out` after clearing it;
+    /// a change rebuilds the fixtures at the next fixed step.
+    virtual void ShapeParams(std::vector<Vector2>& out) const = 0;
+    /// Creates the shape's fixtures on `body` through `AddFixture`. `local` maps the collider's
+    /// space (offset included by the shape) into the body's; `def` carries material and owner.
+    virtual void BuildShapes(b2Body& body, b2FixtureDef& def, const Affine2D& local) = 0;
+    void AddFixture(b2Body& body, b2FixtureDef& def, const b2Shape& shape);
+    /// Logs that the shape is too small to simulate; the collider then has no fixture.
+    void WarnTooSmall(const char* what) const;
+    /// Shortest edge (and smallest diameter) Box2D can simulate, world units.
+    static float MinEdge();
 
 private:
     friend class PhysicsSystem;
+    /// What the fixtures were last built from; any difference, as a whole, rebuilds them.
+    struct Build {
+        b2Body* body = nullptr; // the body the fixtures hang on; none while not built
+        Rigidbody2D* attached = nullptr;
+        Affine2D local; // shape space -> body space
+        Vector2 offset;
+        bool trigger = false;
+        float friction = 0, bounciness = 0;
+        std::vector<Vector2> shape;
+        /// Equal, `local` within the float noise of poses read back through transforms.
+        bool Matches(const Build& o) const;
+    };
+    Build m_build;
     std::vector<b2Fixture*> m_fixtures; // one, or one per segment of an edge chain
-    b2Body* m_body = nullptr;           // the body the fixtures hang on
     b2Body* m_ownBody = nullptr;        // static body of a collider without Rigidbody2D
-    Rigidbody2D* m_attached = nullptr;
     int m_simIndex = -1;
-    bool m_built = false;
-    uint64_t m_attachSerial = 0; // the system's body-set serial when m_attached was found
+    uint64_t m_attachSerial = 0; // the system's body-set serial when the attachment was found
     const Transform* m_attachParent = nullptr;
-    // The build's inputs, to notice changes.
-    Affine2D m_builtLocal; // shape space -> body space
-    bool m_builtTrigger = false;
-    float m_builtFriction = 0, m_builtBounciness = 0;
-    Vector2 m_builtOffset;
     Vector2 m_syncedPosition; // pose of m_ownBody's object
     float m_syncedRotation = 0;
     // Inputs of the last shape-to-body computation for a root object, to skip it when unchanged.

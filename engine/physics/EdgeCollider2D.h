@@ -17,11 +17,8 @@ public:
     }
 
 protected:
-    bool ShapeChanged() const override { return points != m_builtPoints; }
-    void RememberShape() override { m_builtPoints = points; }
-
-private:
-    std::vector<Vector2> m_builtPoints;
+    void ShapeParams(std::vector<Vector2>& out) const override;
+    void BuildShapes(b2Body& body, b2FixtureDef& def, const Affine2D& local) override;
 };
 
 } // namespace engine

@@ -7,10 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
-#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/IContactListener.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -45,20 +43,9 @@ b2BodyType ToB2(RigidbodyType2D t) {
     return b2_dynamicBody;
 }
 
-// Poses read back through the transform carry float noise; only real changes rebuild shapes.
-bool Near(const Affine2D& x, const Affine2D& y) {
-    const float e = 1e-4f;
-    return std::fabs(x.a - y.a) < e && std::fabs(x.b - y.b) < e && std::fabs(x.c - y.c) < e &&
-           std::fabs(x.d - y.d) < e && std::fabs(x.tx - y.tx) < e && std::fabs(x.ty - y.ty) < e;
-}
-
 Affine2D BodyFrame(const b2Body* b) {
     const b2Transform& xf = b->GetTransform();
     return {xf.q.c, xf.q.s, -xf.q.s, xf.q.c, xf.p.x, xf.p.y, 0};
-}
-
-Vector2 Apply(const Affine2D& m, Vector2 p) {
-    return m.TransformPoint(Vector3(p)).xy();
 }
 
 /// Moves a body by game code; bodies resting on it would otherwise sleep on in mid-air.
@@ -179,6 +166,7 @@ struct PhysicsSystem::World final : b2ContactListener {
     PairTable<size_t> changeIndex;
     // Reused by every delivery, so that contacts do not allocate in a steady step.
     Collision2D collisionA, collisionB;
+    Collider2D::Build wantedBuild; // reused by every collider's sync for its shape's capacity
 
     World() { world.SetContactListener(this); }
     ~World() override { world.SetContactListener(nullptr); }
@@ -231,10 +219,9 @@ PhysicsSystem::~PhysicsSystem() {
     }
     for (Collider2D* c : m_colliders) {
         c->m_fixtures.clear();
-        c->m_body = c->m_ownBody = nullptr;
-        c->m_attached = nullptr;
+        c->m_build = {};
+        c->m_ownBody = nullptr;
         c->m_simIndex = -1;
-        c->m_built = false;
     }
 }
 
@@ -351,25 +338,22 @@ void PhysicsSystem::OnComponentDestroyed(Component* comp) {
 void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
     if (!rb->m_body) return;
     for (Collider2D* c : m_colliders)
-        if (c->m_attached == rb || c->m_body == rb->m_body) {
+        if (c->m_build.attached == rb || c->m_build.body == rb->m_body) {
             c->m_fixtures.clear(); // they go with the body
-            c->m_body = nullptr;
-            c->m_attached = nullptr;
-            c->m_built = false;
+            c->m_build = {};
         }
     m_world->world.DestroyBody(rb->m_body);
     rb->m_body = nullptr;
 }
 
 void PhysicsSystem::DestroyFixture(Collider2D* c) {
-    if (c->m_body)
+    if (c->m_build.body)
         for (b2Fixture* f : c->m_fixtures)
-            c->m_body->DestroyFixture(f);
+            c->m_build.body->DestroyFixture(f);
     c->m_fixtures.clear();
-    if (c->m_attached) c->m_attached->m_massDirty = true;
-    c->m_body = nullptr;
-    c->m_attached = nullptr;
-    c->m_built = false;
+    if (c->m_build.attached) c->m_build.attached->m_massDirty = true;
+    c->m_build.body = nullptr;
+    c->m_build.attached = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -437,40 +421,33 @@ void PhysicsSystem::SyncBody(Rigidbody2D* rb) {
         d.enabled = rb->simulated;
         d.userData.pointer = Pack(rb->id());
         rb->m_body = m_world->world.CreateBody(&d);
-        rb->m_builtType = rb->bodyType;
-        rb->m_builtGravity = rb->gravityScale;
-        rb->m_builtDrag = rb->drag;
-        rb->m_builtAngularDrag = rb->angularDrag;
-        rb->m_builtFreeze = rb->freezeRotation;
-        rb->m_builtSimulated = rb->simulated;
-        rb->m_builtMass = rb->mass;
+        rb->m_build = rb->Wanted();
         rb->m_massDirty = true;
         rb->m_syncedPosition = {p.x, p.y};
         rb->m_syncedRotation = rot;
         return;
     }
     b2Body* b = rb->m_body;
-    if (rb->bodyType != rb->m_builtType) {
-        b->SetType(ToB2(rb->bodyType));
-        rb->m_builtType = rb->bodyType;
-        rb->m_massDirty = true;
-    }
-    if (rb->gravityScale != rb->m_builtGravity) b->SetGravityScale(rb->m_builtGravity = rb->gravityScale);
-    if (rb->drag != rb->m_builtDrag) b->SetLinearDamping(rb->m_builtDrag = rb->drag);
-    if (rb->angularDrag != rb->m_builtAngularDrag)
-        b->SetAngularDamping(rb->m_builtAngularDrag = rb->angularDrag);
-    if (rb->freezeRotation != rb->m_builtFreeze) {
-        const float w = b->GetAngularVelocity(); // Box2D zeroes it here
-        b->SetFixedRotation(rb->m_builtFreeze = rb->freezeRotation);
-        if (!rb->freezeRotation) b->SetAngularVelocity(w);
-        rb->m_massDirty = true;
+    if (const Rigidbody2D::Build want = rb->Wanted(); want != rb->m_build) {
+        Rigidbody2D::Build& had = rb->m_build;
+        if (want.type != had.type) {
+            b->SetType(ToB2(want.type));
+            rb->m_massDirty = true;
+        }
+        if (want.gravityScale != had.gravityScale) b->SetGravityScale(want.gravityScale);
+        if (want.drag != had.drag) b->SetLinearDamping(want.drag);
+        if (want.angularDrag != had.angularDrag) b->SetAngularDamping(want.angularDrag);
+        if (want.freezeRotation != had.freezeRotation) {
+            const float w = b->GetAngularVelocity(); // Box2D zeroes it here
+            b->SetFixedRotation(want.freezeRotation);
+            if (!want.freezeRotation) b->SetAngularVelocity(w);
+            rb->m_massDirty = true;
+        }
+        if (want.simulated != had.simulated) b->SetEnabled(want.simulated);
+        if (want.mass != had.mass) rb->m_massDirty = true;
+        had = want;
     }
     if (rb->freezeRotation && b->GetAngularVelocity() != 0) b->SetAngularVelocity(0);
-    if (rb->simulated != rb->m_builtSimulated) b->SetEnabled(rb->m_builtSimulated = rb->simulated);
-    if (rb->mass != rb->m_builtMass) {
-        rb->m_builtMass = rb->mass;
-        rb->m_massDirty = true;
-    }
     if (p.x != rb->m_syncedPosition.x || p.y != rb->m_syncedPosition.y || rot != rb->m_syncedRotation) {
         Teleport(b, p.x, p.y, rot);
         rb->m_syncedPosition = {p.x, p.y};
@@ -481,8 +458,8 @@ void PhysicsSystem::SyncBody(Rigidbody2D* rb) {
 void PhysicsSystem::SyncCollider(Collider2D* c) {
     Transform* t = c->transform();
     // Finding the body walks the parents; redo it only when bodies or the parent changed.
-    Rigidbody2D* rb = c->m_attached;
-    if (!c->m_built || c->m_attachSerial != m_bodySetSerial || t->parent() != c->m_attachParent) {
+    Rigidbody2D* rb = c->m_build.attached;
+    if (!c->m_build.body || c->m_attachSerial != m_bodySetSerial || t->parent() != c->m_attachParent) {
         rb = FindAttachment(c);
         c->m_attachSerial = m_bodySetSerial;
         c->m_attachParent = t->parent();
@@ -540,82 +517,27 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
     const PhysicsMaterial2D* mat = c->sharedMaterial          ? c->sharedMaterial.get()
                                    : rb && rb->sharedMaterial ? rb->sharedMaterial.get()
                                                               : nullptr;
-    const float friction = mat ? mat->friction : 0.4f;
-    const float bounciness = mat ? mat->bounciness : 0.f;
-    const bool rebuild = !c->m_built || c->m_body != target || c->m_attached != rb || c->ShapeChanged() ||
-                         c->offset != c->m_builtOffset || c->isTrigger != c->m_builtTrigger ||
-                         friction != c->m_builtFriction || bounciness != c->m_builtBounciness ||
-                         !Near(local, c->m_builtLocal);
-    if (!rebuild) return;
+    Collider2D::Build& want = m_world->wantedBuild;
+    want.body = target;
+    want.attached = rb;
+    want.local = local;
+    want.offset = c->offset;
+    want.trigger = c->isTrigger;
+    want.friction = mat ? mat->friction : 0.4f;
+    want.bounciness = mat ? mat->bounciness : 0.f;
+    c->ShapeParams(want.shape);
+    if (c->m_build.Matches(want)) return;
 
     DestroyFixture(c);
-    c->m_body = target;
-    c->m_attached = rb;
-    c->m_built = true;
-    c->RememberShape();
-    c->m_builtOffset = c->offset;
-    c->m_builtTrigger = c->isTrigger;
-    c->m_builtFriction = friction;
-    c->m_builtBounciness = bounciness;
-    c->m_builtLocal = local;
+    c->m_build = want;
     if (rb) rb->m_massDirty = true;
-
     b2FixtureDef fd;
-    fd.friction = friction;
-    fd.restitution = bounciness;
+    fd.friction = want.friction;
+    fd.restitution = want.bounciness;
     fd.density = 1;
-    fd.isSensor = c->isTrigger;
+    fd.isSensor = want.trigger;
     fd.userData.pointer = Pack(c->id());
-    auto add = [&](const b2Shape& s) {
-        fd.shape = &s;
-        c->m_fixtures.push_back(target->CreateFixture(&fd));
-    };
-    auto tooSmall = [&](const char* what) {
-        Log::EngineF(LogLevel::Warning, "physics", "{}: {} is too small to simulate", c->gameObject()->Path(),
-                     what);
-    };
-    const float minEdge = 4 * b2_linearSlop;
-    if (auto* box = dynamic_cast<BoxCollider2D*>(c)) {
-        const Vector2 h{std::fabs(box->size.x) / 2, std::fabs(box->size.y) / 2};
-        const Vector2 o = c->offset;
-        const Vector2 corners[4] = {
-            Apply(local, {o.x - h.x, o.y - h.y}), Apply(local, {o.x + h.x, o.y - h.y}),
-            Apply(local, {o.x + h.x, o.y + h.y}), Apply(local, {o.x - h.x, o.y + h.y})};
-        if ((corners[1] - corners[0]).Magnitude() < minEdge ||
-            (corners[3] - corners[0]).Magnitude() < minEdge) {
-            tooSmall("BoxCollider2D");
-            return;
-        }
-        b2Vec2 pts[4];
-        for (int i = 0; i < 4; ++i)
-            pts[i] = ToB2(corners[i]);
-        b2PolygonShape s;
-        s.Set(pts, 4);
-        add(s);
-    } else if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) {
-        const float scale = std::max(std::hypot(local.a, local.b), std::hypot(local.c, local.d));
-        const float r = std::fabs(circle->radius) * scale;
-        if (r < minEdge / 2) {
-            tooSmall("CircleCollider2D");
-            return;
-        }
-        b2CircleShape s;
-        s.m_p = ToB2(Apply(local, c->offset));
-        s.m_radius = r;
-        add(s);
-    } else if (auto* edge = dynamic_cast<EdgeCollider2D*>(c)) {
-        std::vector<Vector2> pts;
-        for (Vector2 p : edge->points) {
-            Vector2 w = Apply(local, p + c->offset);
-            if (pts.empty() || (w - pts.back()).Magnitude() >= minEdge) pts.push_back(w);
-        }
-        // Separate two-sided segments: a chain's edges collide from one side only.
-        for (size_t i = 1; i < pts.size(); ++i) {
-            b2EdgeShape s;
-            s.SetTwoSided(ToB2(pts[i - 1]), ToB2(pts[i]));
-            add(s);
-        }
-    }
+    c->BuildShapes(*target, fd, local);
 }
 
 void PhysicsSystem::ApplyMass(Rigidbody2D* rb) {
@@ -714,7 +636,7 @@ template <class F> void PhysicsSystem::ForEachListener(Collider2D* c, F&& f) {
         }
     };
     GameObject* own = c->gameObject();
-    Rigidbody2D* rb = c->m_attached;
+    Rigidbody2D* rb = c->m_build.attached;
     GameObject* bodyObject = rb ? rb->gameObject() : nullptr;
     const ObjectId bodyId = bodyObject ? bodyObject->id() : ObjectId{};
     callObject(own);
@@ -756,8 +678,8 @@ void PhysicsSystem::DeliverRound() {
             col.relativeVelocity = {};
             col.collider = other;
             col.otherCollider = self;
-            col.rigidbody = other->m_attached;
-            col.otherRigidbody = self->m_attached;
+            col.rigidbody = other->m_build.attached;
+            col.otherRigidbody = self->m_build.attached;
             col.gameObject = other->gameObject();
             col.transform = other->transform();
             if (after && ch.hasContact) {
@@ -769,7 +691,7 @@ void PhysicsSystem::DeliverRound() {
                 auto vel = [](Rigidbody2D* rb) {
                     return rb && rb->m_body ? FromB2(rb->m_body->GetLinearVelocity()) : Vector2{};
                 };
-                col.relativeVelocity = vel(self->m_attached) - vel(other->m_attached);
+                col.relativeVelocity = vel(self->m_build.attached) - vel(other->m_build.attached);
             }
             return col;
         };

@@ -86,10 +86,17 @@ private:
     bool m_hasMoveTarget = false;
     Vector2 m_moveTarget;
     Vector2 m_savedVelocity; // while a MovePosition runs
-    // What the body was last given, to notice changes.
-    RigidbodyType2D m_builtType = RigidbodyType2D::Dynamic;
-    float m_builtGravity = 1, m_builtDrag = 0, m_builtAngularDrag = 0, m_builtMass = 1;
-    bool m_builtFreeze = false, m_builtSimulated = true;
+    /// What the body was last given; compared as a whole to notice changes.
+    struct Build {
+        RigidbodyType2D type = RigidbodyType2D::Dynamic;
+        float gravityScale = 1, drag = 0, angularDrag = 0, mass = 1;
+        bool freezeRotation = false, simulated = true;
+        bool operator==(const Build&) const = default;
+    };
+    Build Wanted() const {
+        return {bodyType, gravityScale, drag, angularDrag, mass, freezeRotation, simulated};
+    }
+    Build m_build;
     bool m_massDirty = true;
     Vector2 m_syncedPosition;
     float m_syncedRotation = 0;
