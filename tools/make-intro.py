@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 RES = os.path.join(ROOT, "resources")
 sys.path.insert(0, os.path.join(HERE, "art"))
-from items import GRIP  # noqa: E402
+from items import GRIP, WEAPON_W  # noqa: E402
 
 W, H, FPS, FRAMES = 640, 360, 30, 90   # drawing units; encoded at ZOOM times that
 ZOOM = 1.5
@@ -84,7 +84,7 @@ def knight(i, anchors):
     if i < walk_end:
         return "knight_walk_%d" % ((i // 4) % 4), x0 + (x1 - x0) * ease_out(i / walk_end * 0.9 + 0.1 * (i / walk_end) ** 2)
     j = i - walk_end
-    swing = [0, 0, 0, 1, 1, 2, 2, 2, 3, 3, 3, 3]            # wind-up, swing, landing, recover
+    swing = [1, 1, 1, 2, 2, 3, 3, 3, 5, 5, 5, 5]            # wind-up, swing, landing, recover
     if j < 2 * len(swing):
         return "knight_attack_%d" % swing[j % len(swing)], x1
     return "knight_idle_%d" % ((j // 15) % 2), x1
@@ -96,8 +96,10 @@ def knight_svg(frame, x, anchors):
     # weapon grip on the hand anchor, rotated by the frame's angle, behind the body
     hx, hy = x + a["handX"] * 100 * K, GROUND_Y - a["handY"] * 100 * K
     wbody, ww, wh = sprite("Weapon/" + WEAPON)
-    weapon = '<g transform="translate(%.2f %.2f) rotate(%.2f) scale(%.4f) translate(%d %d)">%s</g>' % (
-        hx, hy, -a["weaponAngle"], K, -GRIP[0], -GRIP[1], wbody)
+    # the weapon's file is drawn larger than it is held (items.WEAPON_SCALE)
+    ws = ww / WEAPON_W
+    weapon = '<g transform="translate(%.2f %.2f) rotate(%.2f) scale(%.4f) translate(%.2f %.2f)">%s</g>' % (
+        hx, hy, -a["weaponAngle"], K / ws, -GRIP[0] * ws, -GRIP[1] * ws, wbody)
     return weapon + place("Art/Knight/" + frame, x, GROUND_Y)
 
 

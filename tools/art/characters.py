@@ -19,14 +19,19 @@ ARM_LEN = 25
 KNIGHT_FRAMES = [
     ("knight_idle_0", dict(legs=(4, -4), arms=(38, -10), lean=0, breath=0, weapon=72)),
     ("knight_idle_1", dict(legs=(4, -4), arms=(36, -8), lean=1, breath=2, weapon=70)),
+    ("knight_idle_2", dict(legs=(4, -4), arms=(35, -7), lean=1, breath=3, weapon=68)),                  # full breath
+    ("knight_idle_3", dict(legs=(4, -4), arms=(38, -10), lean=0, breath=0, weapon=72, blink=True)),     # blink
     ("knight_walk_0", dict(legs=(26, -24), arms=(30, 22), lean=4, breath=0, weapon=64)),
     ("knight_walk_1", dict(legs=(2, -2), arms=(38, 0), lean=4, breath=-1, weapon=70)),
     ("knight_walk_2", dict(legs=(-24, 26), arms=(46, -22), lean=4, breath=0, weapon=76)),
     ("knight_walk_3", dict(legs=(-2, 2), arms=(38, 0), lean=4, breath=-1, weapon=70)),
-    ("knight_attack_0", dict(legs=(8, -14), arms=(172, -30), lean=-10, breath=0, weapon=118, raised=True)),   # wind-up
-    ("knight_attack_1", dict(legs=(16, -16), arms=(100, -40), lean=6, breath=0, weapon=35)),     # swing
-    ("knight_attack_2", dict(legs=(22, -18), arms=(62, -46), lean=14, breath=2, weapon=-14)),    # landing
-    ("knight_attack_3", dict(legs=(12, -10), arms=(44, -20), lean=5, breath=1, weapon=30)),      # recover
+    ("knight_attack_0", dict(legs=(10, -12), arms=(118, -18), lean=-4, breath=3, weapon=96)),                # gathering
+    ("knight_attack_1", dict(legs=(8, -14), arms=(172, -30), lean=-10, breath=0, weapon=118, raised=True)),  # wind-up
+    ("knight_attack_2", dict(legs=(16, -16), arms=(100, -40), lean=6, breath=0, weapon=35)),     # swing
+    ("knight_attack_3", dict(legs=(22, -18), arms=(62, -46), lean=14, breath=2, weapon=-14)),    # landing
+    ("knight_attack_4", dict(legs=(24, -20), arms=(56, -50), lean=16, breath=3, weapon=-22)),    # follow-through
+    ("knight_attack_5", dict(legs=(12, -10), arms=(44, -20), lean=5, breath=1, weapon=30)),      # recover
+    ("knight_attack_6", dict(legs=(6, -6), arms=(40, -13), lean=2, breath=1, weapon=56)),        # settle
 ]
 
 
@@ -51,7 +56,7 @@ def _arm(s, shoulder, angle, dark, fist=True):
     return hx, hy
 
 
-def _knight_head(s):
+def _knight_head(s, blink=False):
     cx, cy = 62, 50
     # plume
     s.path("M57,22 C50,2 30,0 18,12 C30,10 38,14 44,22 C34,20 28,24 24,32 C36,26 46,28 52,30 Z", fill=P["red"])
@@ -69,8 +74,11 @@ def _knight_head(s):
     s.circle(40, 44, 2.6, fill=P["steelD"], stroke=None)
     # eyes, cheek, mouth
     for ex in (73, 86):
-        s.ellipse(ex, 53, 3.4, 4.8, fill=OUT, stroke=None)
-        s.circle(ex + 1, 51, 1.3, fill=P["white"], stroke=None)
+        if blink:
+            s.path("M%s,54 Q%s,57 %s,54" % (f(ex - 4), f(ex), f(ex + 4)), fill=None, stroke=OUT, sw=2.6)
+        else:
+            s.ellipse(ex, 53, 3.4, 4.8, fill=OUT, stroke=None)
+            s.circle(ex + 1, 51, 1.3, fill=P["white"], stroke=None)
     s.ellipse(88, 63, 4.5, 2.8, fill=P["blush"], stroke=None, opacity=0.7)
     s.path("M76,64 Q81,69 86,64", fill=None, stroke=OUT, sw=2.6)
 
@@ -112,9 +120,9 @@ def knight_frame(params):
     if params.get("raised"):
         # arm lifted behind the helmet: the fist (and the weapon's grip) hide behind the head
         hand = _arm(s, SHOULDER_F, front_arm, dark=False)
-        _knight_head(s)
+        _knight_head(s, params.get("blink", False))
     else:
-        _knight_head(s)
+        _knight_head(s, params.get("blink", False))
         hand = _arm(s, SHOULDER_F, front_arm, dark=False)
     s.circle(SHOULDER_F[0] - 2, SHOULDER_F[1] - 1, 10, fill=P["steel"])   # pauldron
     s.path("M%s,%s a8,8 0 0 1 10,-4" % (f(SHOULDER_F[0] - 8), f(SHOULDER_F[1] - 2)), fill=None, stroke=P["steelL"], sw=3)
@@ -129,9 +137,14 @@ def knight_frame(params):
 # ---------------------------------------------------------------------------
 # NPC helpers
 
-def _eyes(s, xs, y, hurt, r=3.4):
+def _eyes(s, xs, y, hurt, r=3.4, pose="open"):
     for x in xs:
-        if hurt:
+        if pose == "blink" and not hurt:
+            s.path("M%s,%s Q%s,%s %s,%s" % (f(x - r - 1), f(y), f(x), f(y + r), f(x + r + 1), f(y)), fill=None, stroke=OUT, sw=2.6)
+        elif pose == "look" and not hurt:
+            s.ellipse(x - 1.2, y + 0.5, r, r * 1.4, fill=OUT, stroke=None)
+            s.circle(x - 0.5, y - 1.5, r * 0.38, fill=P["white"], stroke=None)
+        elif hurt:
             s.polyline([(x - 4, y - 4), (x + 3, y), (x - 4, y + 4)] if x == xs[0] else [(x + 4, y - 4), (x - 3, y), (x + 4, y + 4)], sw=2.8)
         else:
             s.ellipse(x, y, r, r * 1.4, fill=OUT, stroke=None)
@@ -158,7 +171,7 @@ def _shoes(s, x1, x2, y, color):
 
 # Blacksmith: 140 x 180 --------------------------------------------------------
 
-def blacksmith(hurt):
+def blacksmith(hurt, pose="open"):
     s = Svg(140, 180)
     s.ellipse(70, 176, 42, 5, fill=OUT, stroke=None, opacity=0.18)
     if hurt:
@@ -193,7 +206,7 @@ def blacksmith(hurt):
     # nose, brows, eyes
     s.ellipse(92, 64, 6, 5, fill=P["tanS"])
     s.path("M74,47 L84,45 M90,45 L98,47", fill=None, stroke="#3a2a22", sw=4)
-    _eyes(s, (80, 93), 53, hurt, r=3)
+    _eyes(s, (80, 93), 53, hurt, r=3, pose=pose)
     if hurt:
         s.ellipse(86, 82, 6, 7, fill="#6a2a2a", sw=3)
         _sweat(s, 50, 36)
@@ -214,7 +227,7 @@ def blacksmith(hurt):
 
 # Baker: 140 x 200 ---------------------------------------------------------------
 
-def baker(hurt):
+def baker(hurt, pose="open"):
     s = Svg(140, 200)
     s.ellipse(70, 196, 40, 5, fill=OUT, stroke=None, opacity=0.18)
     if hurt:
@@ -252,7 +265,7 @@ def baker(hurt):
         s.close()
     # cheeks, nose, mustache, eyes
     s.ellipse(90, 100, 5, 3, fill=P["blush"], stroke=None, opacity=0.75)
-    _eyes(s, (78, 91), 86, hurt, r=3)
+    _eyes(s, (78, 91), 86, hurt, r=3, pose=pose)
     s.ellipse(93, 95, 5, 4.5, fill=P["skinS"])
     stache = "M70,104 C74,96 84,98 90,101 C96,98 104,96 108,102 C104,104 98,108 90,105 C84,108 74,110 70,104 Z"
     s.path(stache, fill="#7a4a2a", sw=3)
@@ -277,7 +290,7 @@ def baker(hurt):
 
 # King: 150 x 200 ----------------------------------------------------------------
 
-def king(hurt):
+def king(hurt, pose="open"):
     s = Svg(150, 200)
     s.ellipse(75, 196, 44, 5, fill=OUT, stroke=None, opacity=0.18)
     if hurt:
@@ -307,7 +320,7 @@ def king(hurt):
     s.path("M54,80 C52,108 64,126 80,128 C98,126 106,106 103,80 C96,88 88,86 80,84 C72,86 62,88 54,80 Z", fill=P["white"])
     s.path("M66,100 C70,112 80,118 92,110", fill=None, stroke=P["cloudS"], sw=3)
     s.path("M70,88 C76,82 86,84 90,87 C96,84 104,84 108,90 C102,94 96,94 90,91 C84,95 74,96 70,88 Z", fill=P["white"], sw=3)
-    _eyes(s, (80, 93), 70, hurt, r=3)
+    _eyes(s, (80, 93), 70, hurt, r=3, pose=pose)
     s.path("M74,62 L86,60 M90,60 L98,62", fill=None, stroke=P["cloudS"], sw=4)
     s.path("M74,62 L86,60 M90,60 L98,62", fill=None, stroke=OUT, sw=1.2)
     s.ellipse(96, 80, 5.5, 5, fill=P["blush"])
@@ -354,4 +367,7 @@ def build(out):
     for name, fn in (("npc_blacksmith", blacksmith), ("npc_baker", baker), ("npc_king", king)):
         fn(False).save(out("Art/NPC/%s.svg" % name), pivot=(0.5, 0))
         fn(True).save(out("Art/NPC/%s_hurt.svg" % name), pivot=(0.5, 0))
+        # idle frames besides the normal one: eyes shut, and a glance towards the viewer
+        for pose in ("blink", "look"):
+            fn(False, pose).save(out("Art/NPC/%s_%s.svg" % (name, pose)), pivot=(0.5, 0))
     return anchors

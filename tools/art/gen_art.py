@@ -2,7 +2,8 @@
 """Writes every sprite of the game as SVG under resources/ (Art/, Weapon/, Food/).
 
 Usage: python3 tools/art/gen_art.py [--out DIR]   (DIR defaults to the repository's resources/)
-Also writes tools/art/knight_anchors.json (hand position and weapon angle per knight frame).
+Also writes tools/art/knight_anchors.json (hand position and weapon angle per knight frame)
+and, into resources/, the knight's clips from them (knight_anims.py).
 """
 import argparse
 import json
@@ -16,9 +17,11 @@ import boot  # noqa: E402
 import characters  # noqa: E402
 import icon  # noqa: E402
 import items  # noqa: E402
+import knight_anims  # noqa: E402
 import ui  # noqa: E402
 import world  # noqa: E402
 
+DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "resources"))
 GROUPS = [characters, items, world, ui, boot, icon]  # the icon is drawn from the knight
 
 
@@ -48,7 +51,7 @@ def print_table(res):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(HERE, "..", "..", "resources")))
+    ap.add_argument("--out", default=DEFAULT_OUT)
     ap.add_argument("--table", action="store_true", help="print a markdown table of the sprites already written")
     args = ap.parse_args()
     if args.table:
@@ -69,6 +72,8 @@ def main():
     with open(os.path.join(HERE, "knight_anchors.json"), "w", encoding="utf-8") as fh:
         json.dump([dict(frame=n, handX=x, handY=y, weaponAngle=a) for n, x, y, a in anchors], fh, indent=1)
         fh.write("\n")
+    if args.out == DEFAULT_OUT:
+        knight_anims.build()
     # drop sprites of earlier runs that no longer exist (only SVGs, only in the folders this writes)
     keep = set(os.path.abspath(p) for p in written)
     for top in ("Art", "Weapon", "Food"):

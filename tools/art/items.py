@@ -8,6 +8,10 @@ from svgkit import P, OUT, Svg, f, star, blob
 # The lower side (larger y) leads a swing, so picks and axes put their main point there.
 WEAPON_W, WEAPON_H = 128, 64
 GRIP = (20, 32)
+# Drawn on 128 x 64 but saved 1.40625 times as large (180 x 90 px): the shop shows a weapon at its
+# native size (times 0.55), and the knight's Weapon object is scaled by 0.7111 to hold it at
+# 1.28 x 0.64 units.
+WEAPON_SCALE = 180 / WEAPON_W
 
 # id, imageName, English name, Chinese name
 WEAPONS = [
@@ -22,7 +26,7 @@ WEAPONS = [
 ]
 
 
-def _haft(s, x1, x2, color=None, shade=None, width=9):
+def _haft(s, x1, x2, color=None, shade=None, width=12):
     s.capsule(x1, 32, x2, 32, width, color or P["wood"])
     s.line(x1 + 4, 30, x2 - 6, 30, shade or P["woodL"], 2.5)
 
@@ -35,10 +39,10 @@ def _wrap(s, x1, x2, color, step=6):
 
 def wooden_sword():
     s = Svg(WEAPON_W, WEAPON_H)
-    s.path("M34,24 L112,24 C122,24 126,32 126,32 C126,32 122,40 112,40 L34,40 Z", fill=P["woodL"])
+    s.path("M34,21 L110,21 C122,21 126,32 126,32 C126,32 122,43 110,43 L34,43 Z", fill=P["woodL"])
     s.path("M38,32 L114,32", fill=None, stroke=P["wood"], sw=2.5)
     s.path("M44,28 L70,28 M80,36 L104,36", fill=None, stroke=P["shine"], sw=2, opacity=0.7)
-    s.rect(27, 14, 9, 36, 4, fill=P["wood"])
+    s.rect(26, 10, 10, 44, 4, fill=P["wood"])
     _wrap(s, 8, 27, P["brown"])
     s.circle(7, 32, 6, fill=P["woodS"])
     return s
@@ -76,24 +80,34 @@ def _pick_head(s, cx, metal, light, shade, up=26, down=30, width=14, curve=16):
 
 
 def iron_pick():
+    """A plain miner's pick: one heavy dull point, a blunt back, twine on a bare haft."""
     s = Svg(WEAPON_W, WEAPON_H)
     _haft(s, 4, 104)
-    _pick_head(s, 100, P["iron"], P["ironL"], P["ironS"])
-    s.rect(94, 26, 12, 12, 3, fill=P["ironS"], sw=3)
+    # blunt poll on top, one long point curving down and forward
+    head = "M90,10 L108,10 C112,10 112,14 110,18 L108,28 C114,38 116,50 112,62 C104,54 96,46 90,38 Z"
+    s.path(head, fill=P["iron"])
+    s.path("M106,34 C110,42 111,50 110,56", fill=None, stroke=P["ironL"], sw=3)
+    s.path("M93,14 L106,14", fill=None, stroke=P["ironL"], sw=2.5)
+    s.path("M94,40 C98,44 102,48 106,54", fill=None, stroke=P["ironS"], sw=3)
+    s.rect(91, 25, 14, 14, 3, fill=P["ironS"], sw=3)
+    s.circle(98, 32, 2.5, fill=P["steelD"], stroke=None)
+    _wrap(s, 8, 26, P["paper"], step=5)
     s.circle(6, 32, 5.5, fill=P["woodS"])
     return s
 
 
 def steel_pick():
+    """The smith's pick: a long polished double point, brass collar and bands, leather grip."""
     s = Svg(WEAPON_W, WEAPON_H)
     _haft(s, 4, 104, color=P["woodS"], shade=P["wood"])
-    for x in (40, 70):
-        s.rect(x, 26, 7, 12, 2, fill=P["steelS"], sw=2.5)
-    _wrap(s, 8, 32, P["blueS"])
-    _pick_head(s, 100, P["steel"], P["steelL"], P["steelS"], up=28, down=31, width=16, curve=18)
-    s.rect(93, 25, 14, 14, 3, fill=P["steelD"], sw=3)
-    s.circle(100, 32, 2.5, fill=P["steelL"], stroke=None)
-    s.circle(6, 32, 6, fill=P["steelS"])
+    for x in (42, 72):
+        s.rect(x, 25, 7, 14, 2, fill=P["gold"], sw=2.5)
+    _wrap(s, 8, 34, P["blueS"])
+    _pick_head(s, 100, P["steelL"], P["white"], P["steel"], up=30, down=31, width=17, curve=20)
+    s.rect(92, 24, 16, 16, 3, fill=P["goldS"], sw=3)
+    s.circle(100, 32, 3.5, fill=P["goldL"], sw=2)
+    s.poly(star(116, 12, 6, 1.6, 4), fill=P["white"], stroke=None)
+    s.circle(6, 32, 6.5, fill=P["gold"])
     return s
 
 
@@ -371,10 +385,18 @@ ORE_DRAW = dict(ore_copper=ore_copper, ore_iron=ore_iron, ore_silver=ore_silver,
                 ore_emerald=ore_emerald, ore_ruby=ore_ruby, ore_sapphire=ore_sapphire, ore_diamond=ore_diamond)
 
 
+def _enlarged(drawing):
+    """The drawing on a canvas WEAPON_SCALE times as large."""
+    big = Svg(WEAPON_W * WEAPON_SCALE, WEAPON_H * WEAPON_SCALE)
+    big.defs = drawing.defs
+    big.items = ['<g transform="scale(%g)">' % WEAPON_SCALE] + drawing.items + ["</g>"]
+    return big
+
+
 def build(out):
     for _, name, _, _ in WEAPONS:
         # pivot on the grip, so the sprite turns in the knight's hand
-        WEAPON_DRAW[name]().save(out("Weapon/%s.svg" % name), pivot=(GRIP[0] / WEAPON_W, 1 - GRIP[1] / WEAPON_H))
+        _enlarged(WEAPON_DRAW[name]()).save(out("Weapon/%s.svg" % name), pivot=(GRIP[0] / WEAPON_W, 1 - GRIP[1] / WEAPON_H))
     for _, name, _, _ in FOODS:
         FOOD_DRAW[name]().save(out("Food/%s.svg" % name))
     for _, name, _, _, _ in ORES:

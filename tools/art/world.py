@@ -112,6 +112,68 @@ def cave(stage):
     return s
 
 
+# Depth bands: one overlay per ore kind, laid over the cave while the current layer throws
+# that kind at most (copper at the top ... diamond at the bottom). Each darkens and tints the
+# rock, opens veins of the band's colour and sets glints of its ore in the stone.
+CAVE_BANDS = [  # ore, rock wash (colour, opacity), vein colour
+    ("copper", ("#c98a5a", 0.0), None),
+    ("iron", ("#5f6b7c", 0.3), "ironS"),
+    ("silver", ("#6f86b0", 0.38), "silverS"),
+    ("gold", ("#7a5a24", 0.42), "goldS"),
+    ("emerald", ("#24584a", 0.48), "emeraldS"),
+    ("ruby", ("#5c2236", 0.52), "rubyS"),
+    ("sapphire", ("#1f2a66", 0.56), "sapphireS"),
+    ("diamond", ("#1a1428", 0.62), "diamondS"),
+]
+# rock only: the outline with the timber frame and the mouth cut out (even-odd)
+_FRAME_HOLE = "M112,338 L112,180 L138,180 C150,166 172,160 200,160 C228,160 250,166 262,180 L288,180 L288,338 Z"
+BAND_GLINTS = [(150, 132), (262, 140), (84, 250), (318, 246), (200, 70), (112, 206), (300, 200), (60, 300),
+               (344, 300), (236, 100), (170, 96), (40, 262), (362, 262), (226, 140)]
+BAND_VEINS = [(96, 120, 30), (300, 118, 150), (52, 210, 60), (352, 206, 120), (180, 52, 10), (250, 58, 170)]
+
+
+def cave_band(index):
+    ore, (wash, alpha), vein = CAVE_BANDS[index]
+    s = Svg(CW, CH)
+    if alpha > 0:
+        s.path(_cave_outline_path() + _FRAME_HOLE, fill=wash, stroke=None, opacity=alpha, extra='fill-rule="evenodd"')
+    rnd = random.Random(300 + index)
+    if vein:
+        for i, (x, y, h) in enumerate(BAND_VEINS[: min(len(BAND_VEINS), index + 1)]):
+            pts = [(x, y)]
+            a = math.radians(h)
+            for _ in range(4):
+                a += rnd.uniform(-0.6, 0.6)
+                x, y = x + math.cos(a) * 14, y + math.sin(a) * 14
+                pts.append((x, y))
+            s.polyline(pts, stroke=P[vein], sw=5)
+            s.polyline([(px + 1, py - 1.5) for px, py in pts], stroke=P[ore + "L"], sw=1.8, opacity=0.8)
+    # glints of the band's ore: more of them the deeper the band
+    for cx, cy in BAND_GLINTS[: 3 + index + index // 2]:
+        r = rnd.uniform(5, 8)
+        s.poly([(cx, cy - r), (cx + r * 0.8, cy), (cx, cy + r), (cx - r * 0.8, cy)], fill=P[ore], sw=2.5)
+        s.poly([(cx, cy - r), (cx + r * 0.8, cy), (cx, cy)], fill=P[ore + "L"], stroke=None, opacity=0.9)
+        if rnd.random() < 0.5 + index * 0.05:
+            s.poly(star(cx + r * 0.9, cy - r * 0.9, 5, 1.4, 4), fill=P["white"], stroke=None)
+    return s
+
+
+def sparkle(frame):
+    """A burst of four-pointed stars (160 x 160, centre): the flourish of a new layer or weapon."""
+    s = Svg(160, 160)
+    grow = [0.45, 0.8, 1.0, 0.7][frame]
+    fade = [1, 1, 0.85, 0.5][frame]
+    for i in range(8):
+        a = math.radians(i * 45 + 22.5 * (frame % 2))
+        d = 18 + 44 * grow * (1 if i % 2 == 0 else 0.75)
+        x, y = 80 + math.cos(a) * d, 80 + math.sin(a) * d
+        r = (11 if i % 2 == 0 else 7) * (1.2 - 0.3 * grow)
+        s.poly(star(x, y, r, r * 0.32, 4), fill=P["goldL"] if i % 2 else P["white"], sw=2.5, opacity=fade)
+    if frame < 2:
+        s.circle(80, 80, 14 + 10 * frame, fill=P["goldL"], stroke=None, opacity=0.45 - 0.15 * frame)
+    return s
+
+
 def cave_flash():
     """The cave's silhouette in white, laid over (or shown instead of) the cave for a hit."""
     s = Svg(CW, CH)
@@ -400,6 +462,8 @@ def build(out):
     for i in range(5):
         cave(i).save(out("Art/Cave/cave_%d.svg" % i), pivot=bottom)
     cave_flash().save(out("Art/Cave/cave_flash.svg"), pivot=bottom)
+    for i, band in enumerate(CAVE_BANDS):
+        cave_band(i).save(out("Art/Cave/cave_band_%s.svg" % band[0]), pivot=bottom)
     cave_sign().save(out("Art/Cave/cave_sign.svg"))
     # the ground's origin is on its walking surface; the deep earth hangs below the strip
     ground().save(out("Art/Scenery/ground.svg"), pivot=(0.5, 1 - GROUND_SURFACE / GROUND_H))
@@ -417,5 +481,6 @@ def build(out):
     moon().save(out("Art/Scenery/moon.svg"))
     for i in range(4):
         impact(i).save(out("Art/Effect/impact_%d.svg" % i))
+        sparkle(i).save(out("Art/Effect/sparkle_%d.svg" % i))
     speech_bubble().save(out("Art/UI/speech_bubble.svg"), border=(80, 44, 40, 40))
     coin().save(out("Art/UI/coin.svg"))
