@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
@@ -69,6 +70,12 @@ std::filesystem::path EntryFor(const std::string& text, float scale) {
     return g_dir / fmt::format("{:016x}-{}.px2", h, text.size());
 }
 
+bool Damaged(const std::filesystem::path& file, const char* why) {
+    Log::EngineF(LogLevel::Warning, "render", "the cached picture {} is {}; it is rasterised again",
+                 file.string(), why);
+    return false;
+}
+
 } // namespace
 
 void SetDirectory(const std::filesystem::path& dir) {
@@ -81,38 +88,65 @@ const std::filesystem::path& Directory() {
     return g_dir;
 }
 
-bool Load(const std::string& text, float scale, Texture2D& out) {
-    std::lock_guard lock(g_mutex);
+namespace {
+/// Opens the entry and checks its header and length (logged when they are not sound); the
+/// stream is left at the first pixel. Called with the lock held.
+bool OpenEntry(const std::string& text, float scale, std::ifstream& in, Header& h,
+               std::filesystem::path& file) {
     if (g_dir.empty() || g_off) return false;
-    const std::filesystem::path file = EntryFor(text, scale);
-    std::ifstream in(file, std::ios::binary);
+    file = EntryFor(text, scale);
+    in.open(file, std::ios::binary);
     if (!in) return false; // not cached yet
-    auto damaged = [&](const char* why) {
-        Log::EngineF(LogLevel::Warning, "render", "the cached picture {} is {}; it is rasterised again",
-                     file.string(), why);
-        return false;
-    };
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(file, ec);
-    Header h{};
     if (ec || size < sizeof h + 8 || !in.read(reinterpret_cast<char*>(&h), sizeof h))
-        return damaged("truncated");
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return damaged("not a cached picture");
+        return Damaged(file, "truncated");
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return Damaged(file, "not a cached picture");
     if (h.contentLength != text.size() || h.contentHash != Hash(text.data(), text.size()) ||
         h.scaleBits != Bits(scale))
-        return damaged("stale");
+        return Damaged(file, "stale");
     if (h.width <= 0 || h.height <= 0 || !Texture2D::SizeAllowed(h.width, h.height))
-        return damaged("damaged");
-    const size_t pixels = size_t(h.width) * size_t(h.height);
-    if (size != sizeof h + pixels * 4 + 8) return damaged("truncated");
+        return Damaged(file, "damaged");
+    if (size != sizeof h + size_t(h.width) * size_t(h.height) * 4 + 8) return Damaged(file, "truncated");
+    return true;
+}
+} // namespace
+
+std::optional<std::pair<int, int>> Peek(const std::string& text, float scale) {
+    std::lock_guard lock(g_mutex);
+    std::ifstream in;
+    Header h{};
+    std::filesystem::path file;
+    if (!OpenEntry(text, scale, in, h, file)) return std::nullopt;
+    return std::make_pair(int(h.width), int(h.height));
+}
+
+bool ReadPixels(const std::string& text, float scale, int width, int height, std::vector<uint32_t>& out) {
+    std::lock_guard lock(g_mutex);
+    std::ifstream in;
+    Header h{};
+    std::filesystem::path file;
+    if (!OpenEntry(text, scale, in, h, file)) return false;
+    if (h.width != width || h.height != height) return Damaged(file, "stale");
+    const size_t pixels = size_t(width) * size_t(height);
     // Straight into the picture: no copy of the file in between.
-    out.Resize(h.width, h.height);
+    out.assign(pixels, 0u);
     uint64_t sum = 0;
-    if (!in.read(reinterpret_cast<char*>(out.mutablePixels().data()), std::streamsize(pixels * 4)) ||
-        !in.read(reinterpret_cast<char*>(&sum), 8) || sum != Hash(out.pixels().data(), pixels * 4)) {
-        out.Resize(0, 0);
-        return damaged("damaged");
+    if (!in.read(reinterpret_cast<char*>(out.data()), std::streamsize(pixels * 4)) ||
+        !in.read(reinterpret_cast<char*>(&sum), 8) || sum != Hash(out.data(), pixels * 4)) {
+        out.clear();
+        return Damaged(file, "damaged");
     }
+    return true;
+}
+
+bool Load(const std::string& text, float scale, Texture2D& out) {
+    auto size = Peek(text, scale);
+    if (!size) return false;
+    std::vector<uint32_t> px;
+    if (!ReadPixels(text, scale, size->first, size->second, px)) return false;
+    out.Resize(size->first, size->second);
+    out.mutablePixels().swap(px);
     out.Apply();
     return true;
 }

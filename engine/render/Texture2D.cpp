@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> g_nextUid{1};
+// Pictures reading their pixels back in; rare, so one lock for all.
+std::mutex g_readMutex;
 
 uint8_t ToByte(float v) {
     return uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
@@ -91,7 +94,74 @@ bool IsSvg(const std::filesystem::path& file) {
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".svg";
 }
+
+/// The whole file; false when it cannot be read.
+bool ReadText(const std::filesystem::path& file, std::string& text) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
+    if (ec || !in) return false;
+    text.resize(size_t(size));
+    in.read(text.data(), std::streamsize(size));
+    text.resize(size_t(in.gcount()));
+    return true;
+}
+
+std::string TooLarge(const std::filesystem::path& file, int w, int h) {
+    return fmt::format("{}: the picture is {}x{}, larger than the {}x{} (and {} Mpx) the game draws",
+                       file.string(), w, h, Texture2D::kMaxSide, Texture2D::kMaxSide,
+                       Texture2D::kMaxPixels / 1000000);
+}
+
+/// Decodes a PNG or rasterises an SVG (at its own size × `svgScale`) without the disk cache.
+std::shared_ptr<Texture2D> Decode(const std::filesystem::path& file, std::string& error, float svgScale) {
+    SDL_Surface* s = nullptr;
+    auto tooLarge = [&](int w, int h) {
+        error = TooLarge(file, w, h);
+        return nullptr;
+    };
+    if (IsSvg(file)) {
+        const bool scaled = svgScale > 0 && std::fabs(svgScale - 1) > 1e-3f;
+        std::optional<std::pair<int, int>> natural = SvgNaturalSize(file);
+        if (natural && !Texture2D::SizeAllowed(int(std::lround(natural->first * std::max(svgScale, 1e-3f))),
+                                               int(std::lround(natural->second * std::max(svgScale, 1e-3f)))))
+            return tooLarge(int(std::lround(natural->first * svgScale)),
+                            int(std::lround(natural->second * svgScale)));
+        if (!scaled) natural.reset();
+        // Without a readable size the first load gives it, and a scaled one loads again.
+        if (!natural) s = IMG_Load(file.string().c_str());
+        if (scaled && (natural || s)) {
+            int w0 = natural ? natural->first : s->w, h0 = natural ? natural->second : s->h;
+            int w = std::max(1, int(std::lround(w0 * svgScale))),
+                h = std::max(1, int(std::lround(h0 * svgScale)));
+            if (s) SDL_FreeSurface(s);
+            if (!Texture2D::SizeAllowed(w, h)) return tooLarge(w, h);
+            SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+            s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+            if (rw) SDL_RWclose(rw);
+        }
+    } else {
+        s = IMG_Load(file.string().c_str());
+    }
+    if (!s) {
+        error = file.string() + ": " + IMG_GetError();
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture2D>();
+    bool ok = CopySurface(s, *tex);
+    SDL_FreeSurface(s);
+    if (!ok) {
+        error = file.string() + ": " + SDL_GetError();
+        return nullptr;
+    }
+    return tex;
+}
 } // namespace
+
+struct Texture2D::Source {
+    std::filesystem::path svg;
+    float scale = 1;
+};
 
 Texture2D::Texture2D()
     : m_uid(g_nextUid++) {}
@@ -101,7 +171,48 @@ Texture2D::Texture2D(int width, int height)
     Resize(width, height);
 }
 
+Texture2D::~Texture2D() = default;
+
+std::vector<uint32_t>& Texture2D::mutablePixels() {
+    pixels();
+    m_source.reset();
+    return m_pixels;
+}
+
+bool Texture2D::ReleasePixels() {
+    if (!m_source) return false;
+    std::lock_guard lock(g_readMutex);
+    std::vector<uint32_t>().swap(m_pixels);
+    m_pixelsIn.store(false, std::memory_order_release);
+    return true;
+}
+
+void Texture2D::ReadPixels() const {
+    std::lock_guard lock(g_readMutex);
+    if (m_pixelsIn.load(std::memory_order_relaxed)) return;
+    std::string text;
+    if (!m_source || !ReadText(m_source->svg, text) ||
+        !svgcache::ReadPixels(text, m_source->scale, m_width, m_height, m_pixels)) {
+        // The entry went bad (logged) or the drawing is gone: rasterised again, as a load would.
+        std::string error;
+        auto fresh = m_source ? Decode(m_source->svg, error, m_source->scale) : nullptr;
+        if (fresh && fresh->width() == m_width && fresh->height() == m_height) {
+            m_pixels = std::move(fresh->mutablePixels());
+            m_pixelsIn.store(true, std::memory_order_release); // Store reads them
+            if (!text.empty()) svgcache::Store(text, m_source->scale, *this);
+        } else {
+            Log::EngineF(
+                LogLevel::Error, "render", "the picture {} cannot be read again ({}); it stays clear",
+                m_source ? m_source->svg.string() : std::string("?"), fresh ? "its size changed" : error);
+            m_pixels.assign(size_t(m_width) * size_t(m_height), 0u);
+        }
+    }
+    m_pixelsIn.store(true, std::memory_order_release);
+}
+
 void Texture2D::Resize(int width, int height) {
+    m_source.reset();
+    m_pixelsIn.store(true, std::memory_order_release);
     m_width = std::max(0, width);
     m_height = std::max(0, height);
     m_pixels.assign(size_t(m_width) * size_t(m_height), 0u);
@@ -120,7 +231,7 @@ Color Texture2D::Unpack(uint32_t p) {
 
 uint32_t Texture2D::RawPixelTopLeft(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-    return m_pixels[size_t(y) * size_t(m_width) + size_t(x)];
+    return pixels()[size_t(y) * size_t(m_width) + size_t(x)];
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
@@ -130,13 +241,13 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-    m_pixels[size_t(m_height - 1 - y) * size_t(m_width) + size_t(x)] = Pack(c);
+    mutablePixels()[size_t(m_height - 1 - y) * size_t(m_width) + size_t(x)] = Pack(c);
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<uint8_t> bytes;
     if (m_width <= 0 || m_height <= 0) return bytes;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(m_pixels.data()), m_width,
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels().data()), m_width,
                                                         m_height, 32, m_width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return bytes;
     // SDL 2.26 has no growing memory stream: a small write-only one collects the bytes.
@@ -186,63 +297,24 @@ bool Texture2D::SavePng(const std::filesystem::path& file) const {
 
 std::shared_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file, std::string& error,
                                                float svgScale) {
-    SDL_Surface* s = nullptr;
-    auto tooLarge = [&](int w, int h) {
-        error = fmt::format("{}: the picture is {}x{}, larger than the {}x{} (and {} Mpx) the game draws",
-                            file.string(), w, h, kMaxSide, kMaxSide, kMaxPixels / 1000000);
+    if (auto size = PngSize(file); size && !SizeAllowed(size->first, size->second)) {
+        error = TooLarge(file, size->first, size->second);
         return nullptr;
-    };
-    if (auto size = PngSize(file); size && !SizeAllowed(size->first, size->second))
-        return tooLarge(size->first, size->second);
+    }
     std::string svgText; // read only for the disk cache
-    const bool cached = IsSvg(file) && !svgcache::Directory().empty();
+    const bool cached = IsSvg(file) && !svgcache::Directory().empty() && ReadText(file, svgText);
     if (cached) {
-        std::error_code ec;
-        const uintmax_t size = std::filesystem::file_size(file, ec);
-        std::ifstream in(file, std::ios::binary);
-        if (!ec && in) {
-            svgText.resize(size_t(size));
-            in.read(svgText.data(), std::streamsize(size));
-            svgText.resize(size_t(in.gcount()));
+        if (auto size = svgcache::Peek(svgText, svgScale)) {
+            auto tex = std::make_shared<Texture2D>();
+            tex->m_width = size->first;
+            tex->m_height = size->second;
+            tex->m_source = std::make_unique<Source>(Source{file, svgScale});
+            tex->m_pixelsIn.store(false, std::memory_order_release);
+            return tex;
         }
-        auto tex = std::make_shared<Texture2D>();
-        if (!ec && in && svgcache::Load(svgText, svgScale, *tex)) return tex;
     }
-    if (IsSvg(file)) {
-        const bool scaled = svgScale > 0 && std::fabs(svgScale - 1) > 1e-3f;
-        std::optional<std::pair<int, int>> natural = SvgNaturalSize(file);
-        if (natural && !SizeAllowed(int(std::lround(natural->first * std::max(svgScale, 1e-3f))),
-                                    int(std::lround(natural->second * std::max(svgScale, 1e-3f)))))
-            return tooLarge(int(std::lround(natural->first * svgScale)),
-                            int(std::lround(natural->second * svgScale)));
-        if (!scaled) natural.reset();
-        // Without a readable size the first load gives it, and a scaled one loads again.
-        if (!natural) s = IMG_Load(file.string().c_str());
-        if (scaled && (natural || s)) {
-            int w0 = natural ? natural->first : s->w, h0 = natural ? natural->second : s->h;
-            int w = std::max(1, int(std::lround(w0 * svgScale))),
-                h = std::max(1, int(std::lround(h0 * svgScale)));
-            if (s) SDL_FreeSurface(s);
-            if (!SizeAllowed(w, h)) return tooLarge(w, h);
-            SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-            s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-            if (rw) SDL_RWclose(rw);
-        }
-    } else {
-        s = IMG_Load(file.string().c_str());
-    }
-    if (!s) {
-        error = file.string() + ": " + IMG_GetError();
-        return nullptr;
-    }
-    auto tex = std::make_shared<Texture2D>();
-    bool ok = CopySurface(s, *tex);
-    SDL_FreeSurface(s);
-    if (!ok) {
-        error = file.string() + ": " + SDL_GetError();
-        return nullptr;
-    }
-    if (cached) svgcache::Store(svgText, svgScale, *tex);
+    auto tex = Decode(file, error, svgScale);
+    if (tex && cached) svgcache::Store(svgText, svgScale, *tex);
     return tex;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-#include <algorithm>
 // A picture in memory: 8-bit RGBA pixels (packed 0xAARRGGBB, rows from the top), shared by
 // sprites, label images, camera snapshots and screenshots. The renderer uploads it again
-// only after its version changed (Apply).
+// only after its version changed (Apply). A picture from the SVG disk cache knows its size at
+// once and reads its pixels when they are first asked for: a run that never draws it (a
+// headless one) never holds them, and ReleasePixels lets them go again once a drawn copy exists.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -27,13 +30,26 @@ public:
     Texture2D();
     /// A transparent picture of `width` × `height` pixels.
     Texture2D(int width, int height);
+    ~Texture2D() override;
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    /// Row-major from the top row, 0xAARRGGBB.
-    const std::vector<uint32_t>& pixels() const { return m_pixels; }
-    /// Writable pixels; call Apply() afterwards so the renderer picks up the change.
-    std::vector<uint32_t>& mutablePixels() { return m_pixels; }
+    /// Row-major from the top row, 0xAARRGGBB; read from the file first when not in memory.
+    const std::vector<uint32_t>& pixels() const {
+        if (!m_pixelsIn.load(std::memory_order_acquire)) ReadPixels();
+        return m_pixels;
+    }
+    /// Writable pixels; call Apply() afterwards so the renderer picks up the change. The
+    /// picture is its own from then on: ReleasePixels no longer frees them.
+    std::vector<uint32_t>& mutablePixels();
+    /// Frees the pixels of a picture that can read them again from its file (one from the SVG
+    /// disk cache, unchanged since); they come back when next asked for. False, with nothing
+    /// freed, for any other picture. The caller holds no reference to pixels() across it.
+    bool ReleasePixels();
+    /// The pixels are in memory.
+    bool pixelsLoaded() const { return m_pixelsIn.load(std::memory_order_acquire); }
     void Resize(int width, int height);
     void Apply() { ++m_version; }
 
@@ -60,9 +76,14 @@ public:
     static Color Unpack(uint32_t argb);
 
 private:
+    struct Source; // where pixels that are not in memory are read from
+    void ReadPixels() const;
+
     int m_width = 0;
     int m_height = 0;
-    std::vector<uint32_t> m_pixels;
+    mutable std::vector<uint32_t> m_pixels;
+    mutable std::atomic<bool> m_pixelsIn{true};
+    std::unique_ptr<Source> m_source;
     uint64_t m_version = 1;
     uint64_t m_uid = 0;
 };

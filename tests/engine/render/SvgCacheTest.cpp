@@ -62,6 +62,46 @@ TEST_F(SvgCacheTest, ASecondLoadReadsTheEntryAndGivesTheSamePixels) {
     EXPECT_EQ(Entries().size(), 2u);
 }
 
+TEST_F(SvgCacheTest, ACachedPictureReadsItsPixelsOnlyWhenAskedAndCanLetThemGo) {
+    auto drawn = Load(2);
+    EXPECT_FALSE(drawn->ReleasePixels()) << "rasterised here: nothing to read them back from";
+    auto cached = Load(2);
+    EXPECT_EQ(cached->width(), 40);
+    EXPECT_EQ(cached->height(), 20);
+    EXPECT_FALSE(cached->pixelsLoaded()) << "the size is known before the pixels are read";
+    EXPECT_EQ(cached->pixels(), drawn->pixels());
+    EXPECT_TRUE(cached->pixelsLoaded());
+    const uint64_t version = cached->version();
+    EXPECT_TRUE(cached->ReleasePixels());
+    EXPECT_FALSE(cached->pixelsLoaded());
+    EXPECT_EQ(cached->GetPixel(10, 10), drawn->GetPixel(10, 10)) << "read back on demand";
+    EXPECT_EQ(cached->version(), version) << "the same picture: nothing to upload again";
+    // Changed by hand, the picture is its own: its pixels are no longer the file's.
+    cached->SetPixel(0, 0, engine::Color::Clear());
+    EXPECT_FALSE(cached->ReleasePixels());
+    EXPECT_TRUE(cached->pixelsLoaded());
+}
+
+TEST_F(SvgCacheTest, AnEntrySpoiledAfterTheLoadIsRasterisedWhenThePixelsAreRead) {
+    auto good = Load();
+    auto cached = Load();
+    ASSERT_FALSE(cached->pixelsLoaded());
+    const fs::path entry = Entries()[0];
+    const auto size = fs::file_size(entry);
+    {
+        std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(std::streamoff(size / 2));
+        f.put('\x5a');
+    }
+    engine::LogCapture log;
+    EXPECT_EQ(cached->pixels(), good->pixels());
+    EXPECT_EQ(log.Count("rasterised again"), 1u);
+    log.Clear();
+    auto again = Load();
+    EXPECT_EQ(again->pixels(), good->pixels());
+    EXPECT_EQ(log.Lines().size(), 0u) << "the entry was written again";
+}
+
 TEST_F(SvgCacheTest, DamagedTruncatedOrForeignEntriesAreRebuiltWithOneLine) {
     auto good = Load();
     ASSERT_EQ(Entries().size(), 1u);
