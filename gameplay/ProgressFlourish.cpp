@@ -17,6 +17,7 @@ int ProgressFlourish::Watched() const {
 }
 
 void ProgressFlourish::LateUpdate() {
+    if (const engine::GameObject* cover = holdWhileShown.Get(); cover && cover->activeInHierarchy()) return;
     const int now = Watched();
     // the first frame only learns where the player stands: a restored weapon is no upgrade
     if (m_last != 0 && now > m_last) Play();
@@ -45,6 +46,7 @@ void ProgressFlourish::Reflect(engine::TypeBuilder<ProgressFlourish>& t) {
     t.Field("punch", &ProgressFlourish::punch);
     t.Field("sparklePrefab", &ProgressFlourish::sparklePrefab);
     t.Field("sparkleRoot", &ProgressFlourish::sparkleRoot);
+    t.Field("holdWhileShown", &ProgressFlourish::holdWhileShown);
     t.State("flourishCount", &ProgressFlourish::flourishCount);
     t.State("m_last", &ProgressFlourish::m_last);
     t.Op("Play", &ProgressFlourish::Play);

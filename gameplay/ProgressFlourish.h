@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::TweenScale> punch;         // played from its start on each flourish
     engine::Ref<engine::GameObject> sparklePrefab; // cloned under sparkleRoot; removes itself
     engine::Ref<engine::Transform> sparkleRoot;
+    /// While this is shown (a window over the player, such as the shop), the flourish waits
+    /// and plays once it is hidden, where it can be seen.
+    engine::Ref<engine::GameObject> holdWhileShown;
     int flourishCount = 0; // flourishes played so far
 
     /// Plays the flourish now.

@@ -150,6 +150,23 @@ TEST_F(DepthLookTest, AFlourishPlaysForABetterWeaponOnly) {
     EXPECT_EQ(flourish->flourishCount, before + 1) << "going back to a weaker one is no upgrade";
 }
 
+TEST_F(DepthLookTest, AWeaponBoughtInTheShopFlourishesOnceTheShopIsClosed) {
+    flourish->watch = FlourishWatch::Weapon;
+    engine::GameObject* shop = engine::GameObject::Create("ShopRoot");
+    flourish->holdWhileShown = shop;
+    gm->playerData.curWeaponId = 1;
+    shop->SetActive(false);
+    engine.StepFrames(1);
+    const int before = flourish->flourishCount;
+    shop->SetActive(true);
+    gm->playerData.curWeaponId = 2;
+    engine.StepFrames(3);
+    EXPECT_EQ(flourish->flourishCount, before) << "hidden behind the shop";
+    shop->SetActive(false);
+    engine.StepFrames(1);
+    EXPECT_EQ(flourish->flourishCount, before + 1);
+}
+
 TEST_F(DepthLookTest, OreMadeAtNightTakesTheNightColour) {
     const engine::Color night{0.8f, 0.82f, 0.95f, 1};
     engine::GameObject* cycle = engine::GameObject::Create("NightDay");
