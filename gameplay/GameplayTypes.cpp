@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "gameplay/CaveDepthLook.h"
 #include "gameplay/GameCamera.h"
 #include "gameplay/GameData.h"
 #include "gameplay/GameManager.h"
@@ -14,8 +15,10 @@
 #include "gameplay/NPCDirection.h"
 #include "gameplay/NightDayCtrl.h"
 #include "gameplay/NightDayItem.h"
+#include "gameplay/NightDayJoin.h"
 #include "gameplay/PlayerAnimationEvent.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/ProgressFlourish.h"
 #include "gameplay/SpriteAnimation.h"
 #include "gameplay/TriggerCollision.h"
 #include "gameplay/TriggerCollisionExit.h"
@@ -108,6 +111,9 @@ void RegisterGameTypes() {
     engine::TypeOf<TriggerRelay>();
     engine::TypeOf<NightDayCtrl>();
     engine::TypeOf<NightDayItem>();
+    engine::TypeOf<NightDayJoin>();
+    engine::TypeOf<CaveDepthLook>();
+    engine::TypeOf<ProgressFlourish>();
 
     // Interface
     engine::TypeOf<BasePanelUI>();
