@@ -7,18 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
-#include <vector>
+
+#include "engine/core/SlotPool.h"
 
 namespace engine {
 
-struct ObjectId {
-    uint32_t index = 0;
-    uint32_t serial = 0; // 0 = no object; serials are never reused within a process
-    constexpr bool IsSet() const { return serial != 0; }
-    constexpr bool operator==(const ObjectId&) const = default;
-};
-
+class Object;
 class TypeInfo;
+
+/// Serials are never reused within a process, so `serial` doubles as the instance id.
+using ObjectId = Handle<Object>;
 
 class Object {
 public:
@@ -50,22 +48,14 @@ private:
 class ObjectTable {
 public:
     static Object* Find(ObjectId id) {
-        auto& t = Slots();
-        if (!id.IsSet() || id.index >= t.size()) return nullptr;
-        const Slot& s = t[id.index];
-        return s.serial == id.serial ? s.object : nullptr;
+        Object* const* o = Pool().Get(id);
+        return o ? *o : nullptr;
     }
-    static size_t LiveCount();
+    static size_t LiveCount() { return Pool().size(); }
 
 private:
     friend class Object;
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t serial = 0;
-    };
-    static std::vector<Slot>& Slots();
-    static ObjectId Add(Object* o);
-    static void Remove(ObjectId id);
+    static SlotPool<Object*, Object>& Pool();
 };
 
 /// A handle to an object of type T (T derives from Object). Copyable, cheap, never dangles.

@@ -2,8 +2,9 @@
 // Handle of a scheduled callback of the timer scheduler (run once after a delay, or
 // repeatedly), on game time. Cheap to copy; a handle whose call has run, was cancelled or
 // belongs to an engine that is gone simply answers "not active". Main thread only.
-#include <cstdint>
 #include <functional>
+
+#include "engine/core/SlotPool.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ public:
     static Timer Every(float delay, float interval, std::function<void()> fn, const Object* owner = nullptr);
 
     /// The handle was given a scheduled call (which may since have run or been cancelled).
-    bool IsSet() const { return m_serial != 0; }
+    bool IsSet() const { return m_handle.IsSet(); }
     /// The scheduled call is still pending.
     bool Active() const;
     /// Drops the pending call; nothing when it already ran or was cancelled.
@@ -35,11 +36,9 @@ public:
 
 private:
     friend class TimerScheduler;
-    Timer(uint32_t index, uint32_t serial)
-        : m_index(index)
-        , m_serial(serial) {}
-    uint32_t m_index = 0;
-    uint32_t m_serial = 0;
+    explicit Timer(Handle<Timer> handle)
+        : m_handle(handle) {}
+    Handle<Timer> m_handle;
 };
 
 } // namespace engine

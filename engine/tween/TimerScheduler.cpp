@@ -6,11 +6,6 @@
 namespace engine {
 
 namespace {
-// Serials are unique for the whole process, so a handle never matches another engine's call.
-uint32_t NextSerial() {
-    static uint32_t next = 1;
-    return next++;
-}
 // A runaway chain of zero-delay calls must not freeze the frame.
 constexpr int kMaxCallsPerRun = 100000;
 } // namespace
@@ -18,16 +13,9 @@ constexpr int kMaxCallsPerRun = 100000;
 Timer TimerScheduler::Add(double now, float delay, bool repeat, float interval, std::function<void()> fn,
                           const Object* owner) {
     if (!fn) return {};
-    uint32_t index;
-    if (!m_free.empty()) {
-        index = m_free.back();
-        m_free.pop_back();
-    } else {
-        index = uint32_t(m_entries.size());
-        m_entries.emplace_back();
-    }
-    Entry& e = m_entries[index];
-    e.serial = NextSerial();
+    // Serials are unique for the whole process, so a handle never matches another engine's call.
+    const Handle<Timer> h = m_entries.Allocate();
+    Entry& e = *m_entries.Get(h);
     e.due = now + (delay > 0 ? delay : 0) - CarriedTime::Current();
     e.repeat = repeat;
     e.interval = interval;
@@ -35,57 +23,48 @@ Timer TimerScheduler::Add(double now, float delay, bool repeat, float interval, 
     e.owner = owner ? owner->id() : ObjectId{};
     e.order = m_nextOrder++;
     e.fn = std::move(fn);
-    return Timer(index, e.serial);
-}
-
-const TimerScheduler::Entry* TimerScheduler::Find(const Timer& t) const {
-    if (!t.IsSet() || t.m_index >= m_entries.size()) return nullptr;
-    const Entry& e = m_entries[t.m_index];
-    return e.serial == t.m_serial ? &e : nullptr;
+    return Timer(h);
 }
 
 bool TimerScheduler::Active(const Timer& t) const {
-    return Find(t) != nullptr;
+    return m_entries.Get(t.m_handle) != nullptr;
 }
 
 void TimerScheduler::Cancel(const Timer& t) {
-    if (Find(t)) Free(t.m_index);
-}
-
-void TimerScheduler::Free(uint32_t index) {
-    Entry& e = m_entries[index];
-    e.serial = 0;
-    e.fn = nullptr; // releases whatever the callback captured
-    m_free.push_back(index);
+    m_entries.Free(t.m_handle); // releases whatever the callback captured
 }
 
 size_t TimerScheduler::pendingCount() const {
-    return m_entries.size() - m_free.size();
+    return m_entries.size();
 }
 
 void TimerScheduler::Run(double now) {
     constexpr double eps = 1e-6; // float deltas summed in double: do not miss a call by rounding
     for (int calls = 0; calls < kMaxCallsPerRun; ++calls) {
         // The earliest due call; a linear scan is fine for the few timers a game keeps.
-        uint32_t best = UINT32_MAX;
-        for (uint32_t i = 0; i < m_entries.size(); ++i) {
-            const Entry& e = m_entries[i];
-            if (e.serial == 0) continue;
-            if (e.hasOwner) {
-                Object* o = ObjectTable::Find(e.owner);
+        Handle<Timer> best;
+        const Entry* bestEntry = nullptr;
+        for (uint32_t i = 0; i < m_entries.slotCount(); ++i) {
+            const Handle<Timer> h = m_entries.HandleAt(i);
+            const Entry* e = m_entries.Get(h);
+            if (!e) continue;
+            if (e->hasOwner) {
+                Object* o = ObjectTable::Find(e->owner);
                 if (!o || o->IsDestroying()) {
-                    Free(i);
+                    m_entries.Free(h);
                     continue;
                 }
             }
-            if (e.due > now + eps) continue;
-            if (best == UINT32_MAX || e.due < m_entries[best].due ||
-                (e.due == m_entries[best].due && e.order < m_entries[best].order))
-                best = i;
+            if (e->due > now + eps) continue;
+            if (!bestEntry || e->due < bestEntry->due ||
+                (e->due == bestEntry->due && e->order < bestEntry->order)) {
+                best = h;
+                bestEntry = e;
+            }
         }
-        if (best == UINT32_MAX) return;
+        if (!bestEntry) return;
 
-        Entry& e = m_entries[best];
+        Entry& e = *m_entries.Get(best);
         const float late = float(now - e.due);
         std::function<void()> fn;
         if (e.repeat) {
@@ -94,7 +73,7 @@ void TimerScheduler::Run(double now) {
             e.order = m_nextOrder++;
         } else {
             fn = std::move(e.fn);
-            Free(best);
+            m_entries.Free(best);
         }
         CarriedTime::Scope carry(late);
         fn();

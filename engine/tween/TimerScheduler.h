@@ -4,7 +4,6 @@
 // (see CarriedTime), and calls made due by a callback run in the same pass.
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/tween/Timer.h"
@@ -26,7 +25,6 @@ public:
 
 private:
     struct Entry {
-        uint32_t serial = 0; // 0: free slot
         double due = 0;
         float interval = 0;
         bool repeat = false;
@@ -35,11 +33,7 @@ private:
         uint64_t order = 0;
         std::function<void()> fn;
     };
-    const Entry* Find(const Timer& t) const;
-    void Free(uint32_t index);
-
-    std::vector<Entry> m_entries;
-    std::vector<uint32_t> m_free;
+    SlotPool<Entry, Timer> m_entries;
     uint64_t m_nextOrder = 1;
 };
 

@@ -53,7 +53,7 @@ void Tween::Kill(bool complete) {
             if (!r->read(r->from)) std::copy(r->to, r->to + r->n, r->from);
         }
         s->Apply(*r, 1.f);
-        s->Complete(m_index, 0.f);
+        s->Complete(*r, 0.f);
     }
     if (!s->m_stepping) s->Sweep();
 }

@@ -3,9 +3,9 @@
 // Generation-checked like Ref: once the tween has ended, was killed or its target was
 // destroyed, every operation is a no-op and IsActive() answers false. Builder operations
 // return the handle, so they chain: tween::Move(t, to, 1).SetEase(...).OnComplete(...).
-#include <cstdint>
 #include <functional>
 
+#include "engine/core/SlotPool.h"
 #include "engine/tween/EaseType.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ public:
     void Kill(bool complete = false);
 
     /// The handle was given a tween (which may since have ended).
-    bool IsSet() const { return m_serial != 0; }
+    bool IsSet() const { return m_handle.IsSet(); }
     /// The tween has neither ended nor been killed, and its target still exists.
     bool IsActive() const;
     /// Active and not paused.
@@ -39,11 +39,9 @@ public:
 
 private:
     friend class TweenSystem;
-    Tween(uint32_t index, uint32_t serial)
-        : m_index(index)
-        , m_serial(serial) {}
-    uint32_t m_index = 0;
-    uint32_t m_serial = 0;
+    explicit Tween(Handle<Tween> handle)
+        : m_handle(handle) {}
+    Handle<Tween> m_handle;
 };
 
 } // namespace engine

@@ -10,10 +10,6 @@
 namespace engine {
 
 namespace {
-uint32_t NextSerial() {
-    static uint32_t next = 1;
-    return next++;
-}
 constexpr double kEndEpsilon = 1e-6; // float frame deltas summed: end on time, not a frame late
 } // namespace
 
@@ -53,17 +49,8 @@ void TweenSystem::Step(double now, float dt, uint64_t frame) {
 Tween TweenSystem::Start(const Object* target, int components, Reader read, Writer write, const float* to,
                          float duration) {
     if (components < 1 || components > kMaxComponents || !read || !write) return {};
-    uint32_t index;
-    if (!m_free.empty()) {
-        index = m_free.back();
-        m_free.pop_back();
-    } else {
-        index = uint32_t(m_records.size());
-        m_records.emplace_back();
-    }
-    Record& r = m_records[index];
-    r = Record{};
-    r.serial = NextSerial();
+    const Handle<Tween> h = m_records.Allocate();
+    Record& r = *m_records.Get(h);
     r.targeted = target != nullptr;
     r.target = target ? target->id() : ObjectId{};
     r.n = components;
@@ -73,21 +60,20 @@ Tween TweenSystem::Start(const Object* target, int components, Reader read, Writ
     r.duration = std::max(0.f, duration);
     r.elapsed = CarriedTime::Current();
     r.createdFrame = Engine::HasCurrent() ? Time::frameCount() : 0;
-    m_order.push_back(index);
-    return Tween(index, r.serial);
+    m_order.push_back(h);
+    return Tween(h);
 }
 
 size_t TweenSystem::tweenCount() const {
     size_t n = 0;
-    for (uint32_t i : m_order)
-        if (!m_records[i].done) ++n;
+    for (Handle<Tween> h : m_order)
+        if (!m_records.Get(h)->done) ++n;
     return n;
 }
 
 TweenSystem::Record* TweenSystem::Lookup(const Tween& t) {
-    if (!t.IsSet() || t.m_index >= m_records.size()) return nullptr;
-    Record& r = m_records[t.m_index];
-    return r.serial == t.m_serial && !r.done ? &r : nullptr;
+    Record* r = m_records.Get(t.m_handle);
+    return r && !r->done ? r : nullptr;
 }
 
 const TweenSystem::Record* TweenSystem::Lookup(const Tween& t) const {
@@ -107,8 +93,8 @@ void TweenSystem::Apply(Record& r, float eased) {
     r.write(v);
 }
 
-void TweenSystem::Advance(uint32_t index, float dt, uint64_t frame) {
-    Record& r = m_records[index];
+void TweenSystem::Advance(Handle<Tween> h, float dt, uint64_t frame) {
+    Record& r = *m_records.Get(h);
     if (r.done) return;
     if (TargetGone(r)) {
         r.done = true;
@@ -127,32 +113,26 @@ void TweenSystem::Advance(uint32_t index, float dt, uint64_t frame) {
     const double local = std::max(0.0, r.elapsed - r.delay);
     if (local + kEndEpsilon >= r.duration) {
         const float leftover = float(local - r.duration);
-        Apply(r, 1.f); // a writer may start tweens: `r` is not used after it
-        Complete(index, leftover);
+        Apply(r, 1.f); // a writer may start tweens; records never move, so `r` stays good
+        Complete(r, leftover);
         return;
     }
     Apply(r, Easing::Evaluate(r.ease, float(local / r.duration)));
 }
 
-void TweenSystem::Complete(uint32_t index, float leftover) {
-    Record& r = m_records[index];
+void TweenSystem::Complete(Record& r, float leftover) {
     r.done = true;
     std::function<void()> fn = std::move(r.onComplete);
     r.onComplete = nullptr;
     if (!fn) return;
     CarriedTime::Scope carry(leftover);
-    fn(); // may start tweens: m_records may grow, so `r` is not used after this
+    fn(); // may start tweens: `r` is not used after this
 }
 
 void TweenSystem::Sweep() {
-    std::erase_if(m_order, [this](uint32_t i) {
-        Record& r = m_records[i];
-        if (!r.done) return false;
-        r.serial = 0;
-        r.read = nullptr;
-        r.write = nullptr;
-        r.onComplete = nullptr;
-        m_free.push_back(i);
+    std::erase_if(m_order, [this](Handle<Tween> h) {
+        if (!m_records.Get(h)->done) return false;
+        m_records.Free(h);
         return true;
     });
 }

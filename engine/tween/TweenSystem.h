@@ -8,7 +8,6 @@
 // finishing tween had left over (CarriedTime), so sequences lose no time between steps.
 // A tween whose target is destroyed (or is being destroyed) ends quietly without touching it.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -46,7 +45,6 @@ public:
 private:
     friend class Tween;
     struct Record {
-        uint32_t serial = 0; // 0: free slot
         bool targeted = false;
         ObjectId target;
         int n = 0;
@@ -68,14 +66,13 @@ private:
     Record* Lookup(const Tween& t);
     const Record* Lookup(const Tween& t) const;
     bool TargetGone(const Record& r) const;
-    void Advance(uint32_t index, float dt, uint64_t frame);
+    void Advance(Handle<Tween> h, float dt, uint64_t frame);
     void Apply(Record& r, float eased);
-    void Complete(uint32_t index, float leftover);
+    void Complete(Record& r, float leftover);
     void Sweep();
 
-    std::deque<Record> m_records;  // deque: callbacks may start tweens without moving the running one
-    std::vector<uint32_t> m_order; // live slots in start order
-    std::vector<uint32_t> m_free;
+    SlotPool<Record, Tween> m_records;  // never moves a record: callbacks may start tweens while one runs
+    std::vector<Handle<Tween>> m_order; // live tweens in start order
     TimerScheduler m_timers;
     bool m_stepping = false;
 };
