@@ -30,6 +30,10 @@ constexpr int kCoinSoundsPerFrame = 2;
 constexpr float kRestSpeed = 0.1f;
 constexpr int kRestSteps = 10;
 constexpr float kSupportSlack = 0.05f;
+// A landed piece is a trigger only the knight needs to find: it meets no other piece, so the
+// pieces lying on the ground cost no contacts while new ones fall through them. Flying pieces
+// still pile up on each other.
+constexpr uint16_t kFlyingOre = 0x4000, kLandedOre = 0x8000;
 
 engine::Vector2 Centre(const engine::Component* c) {
     return c->transform()->position().xy();
@@ -44,6 +48,10 @@ void MineObject::Start() {
             fmt::format("MineObject: the ore table has no row for ore id {}; the piece is worth 0", id));
     // A template without a renderer of its own keeps the one it names.
     if (auto* own = GetComponent<engine::SpriteRenderer>()) mineIcon = own;
+    if (engine::Collider2D* col = collider2d.Get()) {
+        col->contactCategory = kFlyingOre;
+        col->contactMask = uint16_t(~kLandedOre);
+    }
 }
 
 void MineObject::ThrowObject(int layer) {
@@ -143,7 +151,11 @@ void MineObject::SetRig() {
         rig->SetVelocity({0, 0});
         rig->SetAngularVelocity(0);
     }
-    if (engine::Collider2D* col = collider2d.Get()) col->isTrigger = true;
+    if (engine::Collider2D* col = collider2d.Get()) {
+        col->isTrigger = true;
+        col->contactCategory = kLandedOre;
+        col->contactMask = uint16_t(~(kFlyingOre | kLandedOre));
+    }
     Invoke("DestoryCoin", kLieTime);
 }
 

@@ -10,6 +10,7 @@
 // is held still as a solid kinematic body, so a heap does not keep the physics world busy;
 // it falls again as soon as a piece it rests on goes (passed through once landed,
 // collected, faded) or moves away. Its life does not change: it lands only on "Tilemap".
+// A landed piece meets no other piece (falling ones pass through it); the knight still finds it.
 #include "engine/core/Component.h"
 #include "engine/physics/IContactListener.h"
 #include "engine/tween/Tween.h"

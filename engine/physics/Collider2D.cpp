@@ -22,7 +22,8 @@ bool Near(const Affine2D& x, const Affine2D& y) {
 
 bool Collider2D::Build::Matches(const Build& o) const {
     return body == o.body && attached == o.attached && offset == o.offset && trigger == o.trigger &&
-           friction == o.friction && bounciness == o.bounciness && shape == o.shape && Near(local, o.local);
+           category == o.category && mask == o.mask && friction == o.friction && bounciness == o.bounciness &&
+           shape == o.shape && Near(local, o.local);
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

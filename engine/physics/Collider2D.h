@@ -30,6 +30,11 @@ public:
     Vector2 offset;
     /// Overrides the body's material; none: the body's, else friction 0.4, bounciness 0.
     std::shared_ptr<PhysicsMaterial2D> sharedMaterial;
+    /// Which contacts happen at all: two colliders meet only when each one's category has a
+    /// bit in the other's mask. Set by code, not saved with the scene; a change rebuilds the
+    /// shape (its contacts end and begin again).
+    uint16_t contactCategory = 1;
+    uint16_t contactMask = 0xFFFF;
 
     /// The body this collider moves with, or nullptr for a static collider.
     Rigidbody2D* attachedRigidbody() const;
@@ -69,6 +74,7 @@ private:
         Affine2D local; // shape space -> body space
         Vector2 offset;
         bool trigger = false;
+        uint16_t category = 1, mask = 0xFFFF;
         float friction = 0, bounciness = 0;
         std::vector<Vector2> shape;
         /// Equal, `local` within the float noise of poses read back through transforms.

@@ -523,6 +523,8 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
     want.local = local;
     want.offset = c->offset;
     want.trigger = c->isTrigger;
+    want.category = c->contactCategory;
+    want.mask = c->contactMask;
     want.friction = mat ? mat->friction : 0.4f;
     want.bounciness = mat ? mat->bounciness : 0.f;
     c->ShapeParams(want.shape);
@@ -536,6 +538,8 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
     fd.restitution = want.bounciness;
     fd.density = 1;
     fd.isSensor = want.trigger;
+    fd.filter.categoryBits = want.category;
+    fd.filter.maskBits = want.mask;
     fd.userData.pointer = Pack(c->id());
     c->BuildShapes(*target, fd, local);
 }

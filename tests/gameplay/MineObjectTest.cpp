@@ -34,10 +34,20 @@ public:
     static void Reflect(engine::TypeBuilder<FirstTouch>& t) { Behaviour::Reflect(t); }
 };
 
+/// Counts every contact, solid or trigger, its object hears.
+class AnyContact : public engine::Behaviour, public engine::IContactListener {
+public:
+    int count = 0;
+    void OnCollisionEnter2D(engine::Collision2D&) override { ++count; }
+    void OnTriggerEnter2D(engine::Collider2D*) override { ++count; }
+    static void Reflect(engine::TypeBuilder<AnyContact>& t) { Behaviour::Reflect(t); }
+};
+
 class MineObjectTest : public GameplayTest {
 protected:
     MineObjectTest() {
         engine::TypeOf<FirstTouch>();
+        engine::TypeOf<AnyContact>();
         InstallPhysics();
         hudRoot = engine::GameObject::Create("HudRoot");
         engine::GameObject* hud = engine::GameObject::Create("Hud");
@@ -316,4 +326,29 @@ TEST_F(MineObjectTest, APieceSettledOnAnotherIsHeldStillAndFallsWhenItsSupportIs
     EXPECT_EQ(upper->Rig->bodyType, RigidbodyType2D::Kinematic);
     EXPECT_TRUE(upper->collider2d->isTrigger) << "landed on the ground as usual";
     EXPECT_NEAR(upper->transform()->position().y, -2.75f, 0.05f);
+}
+
+// A landed piece meets no other piece (so a carpet of them costs the world nothing): one falling
+// onto it passes through without a contact on either side and lands on the ground beneath,
+// while the knight still finds it.
+TEST_F(MineObjectTest, APieceFallingOntoALandedOnePassesThroughAndTheKnightStillFindsBoth) {
+    engine::GameObject* ground = Ground();
+    MineObject* lower = Piece({0, 0.25f, 0});
+    RunUntil(RunUntilTouched(ground) + 0.6);
+    ASSERT_TRUE(lower->collider2d->isTrigger);
+    auto* lowerHeard = lower->gameObject()->AddComponent<AnyContact>();
+
+    MineObject* upper = Piece({0, 1.5f, 0});
+    auto* upperHeard = upper->gameObject()->AddComponent<AnyContact>();
+    RunUntil(Now() + 1.2);
+    EXPECT_EQ(lowerHeard->count, 0);
+    EXPECT_EQ(upperHeard->count, 1) << "only the ground";
+    EXPECT_TRUE(upper->collider2d->isTrigger) << "landed on the ground";
+    EXPECT_NEAR(upper->transform()->position().y, 0.25f, 0.05f);
+
+    engine::GameObject* knight = Knight({-3, 1.2f, 0});
+    knight->GetComponent<engine::Rigidbody2D>()->SetVelocity({10, 0});
+    for (int i = 0; i < 30 && gm->Coin() < 10; ++i)
+        engine.StepFrames(1);
+    EXPECT_EQ(gm->Coin(), 10);
 }

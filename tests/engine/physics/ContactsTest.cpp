@@ -209,5 +209,53 @@ TEST_F(ContactsTest, QueriesFindCollidersAsSimulated) {
     EXPECT_FALSE(engine::Physics2D::Raycast({5, 10}, {0, -1}, 5).has_value());
 }
 
+// Both sides must accept the other's category; otherwise the box falls through without a word,
+// and a change at run time takes effect at the next step.
+TEST_F(ContactsTest, ContactCategoriesAndMasksDecideWhetherTwoCollidersMeet) {
+    struct Case {
+        const char* name;
+        uint16_t groundCategory, groundMask, boxCategory, boxMask;
+        bool meet;
+    };
+    const Case cases[] = {
+        {"defaults", 1, 0xFFFF, 1, 0xFFFF, true},
+        {"the box ignores the ground", 1, 0xFFFF, 2, 0xFFFE, false},
+        {"the ground ignores the box", 1, 0xFFFD, 2, 0xFFFF, false},
+        {"both accept each other's own bit", 4, 2, 2, 4, true},
+    };
+    for (const Case& c : cases) {
+        auto* ground = Ground(400, "Ground");
+        auto* box = Box("Box", {0, 1});
+        auto* gc = ground->GetComponent<engine::Collider2D>();
+        auto* bc = box->GetComponent<engine::Collider2D>();
+        gc->contactCategory = c.groundCategory;
+        gc->contactMask = c.groundMask;
+        bc->contactCategory = c.boxCategory;
+        bc->contactMask = c.boxMask;
+        Steps(50);
+        EXPECT_EQ(LogOf(box).Count("CollisionEnter:Ground"), c.meet ? 1 : 0) << c.name;
+        EXPECT_EQ(LogOf(ground).Count("CollisionEnter:Box"), c.meet ? 1 : 0) << c.name;
+        if (c.meet)
+            EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f) << c.name;
+        else
+            EXPECT_LT(box->transform()->position().y, -1.f) << c.name << ": fell through";
+        engine::Destroy(ground);
+        engine::Destroy(box);
+        Steps(1);
+    }
+}
+
+TEST_F(ContactsTest, ChangingAMaskAtRunTimeEndsTheContact) {
+    auto* ground = Ground();
+    auto* box = Box("Box", {0, 1});
+    Steps(50);
+    ASSERT_EQ(LogOf(box).Count("CollisionEnter:Ground"), 1);
+    box->GetComponent<engine::Collider2D>()->contactMask = 0xFFFE;
+    Steps(50);
+    EXPECT_EQ(LogOf(box).Count("CollisionExit:Ground"), 1);
+    EXPECT_EQ(LogOf(ground).Count("CollisionExit:Box"), 1);
+    EXPECT_LT(box->transform()->position().y, -1.f);
+}
+
 } // namespace
 } // namespace physicstest
