@@ -89,6 +89,9 @@ std::string AudioSystem::driverName() const {
 bool AudioSystem::usingDummyFallback() const {
     return m_device && m_device->fellBack();
 }
+size_t AudioSystem::decodedBytes() const {
+    return m_device ? m_device->decodedBytes() : 0;
+}
 int AudioSystem::mixerChannelsPlaying() const {
     return m_device ? m_device->playingChannels() : 0;
 }

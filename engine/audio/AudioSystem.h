@@ -56,6 +56,8 @@ public:
     size_t voiceCount() const { return m_voices.size(); }
     /// Mixer channels sounding now, as the mixer sees it; 0 when silent.
     int mixerChannelsPlaying() const;
+    /// Bytes of decoded sound the device holds (see MixerDevice::decodedBytes); 0 when silent.
+    size_t decodedBytes() const;
 
     // Called by AudioSource.
     void Play(AudioSource& source);

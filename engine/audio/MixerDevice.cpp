@@ -43,9 +43,26 @@ int MixVolume(float v) {
 } // namespace
 
 struct MixerDevice::Pcm {
-    std::vector<Uint8> bytes; // interleaved signed 16-bit frames in the device's layout
+    // Interleaved signed 16-bit frames in the device's layout: the mixer's own decoded chunk
+    // (kept, not copied: a minute of music is 10 MB), or resampled frames in `resampled`.
+    Mix_Chunk* decoded = nullptr;
+    std::vector<Uint8> resampled;
     size_t frames = 0;
+    Pcm() = default;
+    Pcm(const Pcm&) = delete;
+    Pcm& operator=(const Pcm&) = delete;
+    ~Pcm() {
+        if (decoded) Mix_FreeChunk(decoded);
+    }
+    Uint8* data() { return decoded ? decoded->abuf : resampled.data(); }
+    size_t size() const { return decoded ? decoded->alen : resampled.size(); }
 };
+
+namespace {
+// Decoded sounds up to this size stay for the run (the game's effects, played again and again);
+// longer ones (music) only while a channel plays them.
+constexpr size_t kKeptPcmBytes = size_t(1) << 20;
+} // namespace
 
 struct MixerDevice::Slot {
     bool used = false;
@@ -105,6 +122,10 @@ MixerDevice::~MixerDevice() {
     Mix_ChannelFinished(nullptr);
     ++g_generation;
     Mix_HaltChannel(-1);
+    // The decoded chunks go back to the mixer while it is still open.
+    m_slots.clear();
+    m_keptPcm.clear();
+    m_pcm.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -125,12 +146,10 @@ std::shared_ptr<MixerDevice::Pcm> MixerDevice::Decoded(const AudioClip& clip, fl
     const std::string file = clip.file().string();
     if (m_failed.count(file)) return nullptr;
     const int cents = int(std::lround(pitch * 100));
-    if (auto it = m_pcm.find({file, cents}); it != m_pcm.end()) return it->second;
+    if (auto pcm = Cached(file, cents)) return pcm;
 
-    std::shared_ptr<Pcm> base;
-    if (auto it = m_pcm.find({file, 100}); it != m_pcm.end()) {
-        base = it->second;
-    } else {
+    std::shared_ptr<Pcm> base = Cached(file, 100);
+    if (!base) {
         Mix_Chunk* c = Mix_LoadWAV(file.c_str());
         if (!c) {
             m_failed.insert(file);
@@ -138,10 +157,9 @@ std::shared_ptr<MixerDevice::Pcm> MixerDevice::Decoded(const AudioClip& clip, fl
             return nullptr;
         }
         base = std::make_shared<Pcm>();
-        base->bytes.assign(c->abuf, c->abuf + c->alen);
+        base->decoded = c;
         base->frames = c->alen / size_t(2 * m_channels);
-        Mix_FreeChunk(c);
-        m_pcm[{file, 100}] = base;
+        Keep(file, 100, base);
     }
     if (cents == 100) return base;
 
@@ -151,9 +169,9 @@ std::shared_ptr<MixerDevice::Pcm> MixerDevice::Decoded(const AudioClip& clip, fl
     const size_t outFrames = n ? std::max<size_t>(1, size_t(double(n) / step)) : 0;
     auto out = std::make_shared<Pcm>();
     out->frames = outFrames;
-    out->bytes.resize(outFrames * size_t(2 * m_channels));
-    const auto* src = reinterpret_cast<const int16_t*>(base->bytes.data());
-    auto* dst = reinterpret_cast<int16_t*>(out->bytes.data());
+    out->resampled.resize(outFrames * size_t(2 * m_channels));
+    const auto* src = reinterpret_cast<const int16_t*>(base->data());
+    auto* dst = reinterpret_cast<int16_t*>(out->resampled.data());
     const size_t ch = size_t(m_channels);
     for (size_t i = 0; i < outFrames; ++i) {
         const double pos = double(i) * step;
@@ -163,8 +181,21 @@ std::shared_ptr<MixerDevice::Pcm> MixerDevice::Decoded(const AudioClip& clip, fl
         for (size_t c = 0; c < ch; ++c)
             dst[i * ch + c] = int16_t(std::lround(src[i0 * ch + c] * (1 - f) + src[i1 * ch + c] * f));
     }
-    m_pcm[{file, cents}] = out;
+    Keep(file, cents, out);
     return out;
+}
+
+std::shared_ptr<MixerDevice::Pcm> MixerDevice::Cached(const std::string& file, int cents) {
+    auto it = m_pcm.find({file, cents});
+    if (it == m_pcm.end()) return nullptr;
+    if (auto pcm = it->second.lock()) return pcm;
+    m_pcm.erase(it);
+    return nullptr;
+}
+
+void MixerDevice::Keep(const std::string& file, int cents, const std::shared_ptr<Pcm>& pcm) {
+    m_pcm[{file, cents}] = pcm;
+    if (pcm->size() <= kKeptPcmBytes) m_keptPcm.push_back(pcm);
 }
 
 int MixerDevice::FreeChannel() {
@@ -196,7 +227,7 @@ int MixerDevice::Start(const AudioClip& clip, double from, bool loop, float pitc
     s.pcm = pcm;
     s.loopAfter = loop && offset > 0;
     s.chunk = Mix_Chunk{};
-    s.chunk.abuf = pcm->bytes.data() + offset * frameBytes;
+    s.chunk.abuf = pcm->data() + offset * frameBytes;
     s.chunk.alen = Uint32((pcm->frames - offset) * frameBytes);
     s.chunk.volume = MIX_MAX_VOLUME;
     s.serial = ++g_serial[size_t(channel)];
@@ -236,6 +267,13 @@ void MixerDevice::SetVolume(int channel, float volume) {
     m_slots[size_t(channel)]->gain = std::max(1.f, volume);
 }
 
+size_t MixerDevice::decodedBytes() const {
+    size_t n = 0;
+    for (const auto& [key, weak] : m_pcm)
+        if (auto pcm = weak.lock()) n += pcm->size();
+    return n;
+}
+
 int MixerDevice::playingChannels() const {
     return m_slots.empty() ? 0 : Mix_Playing(-1);
 }
@@ -246,8 +284,8 @@ void MixerDevice::Finished(int channel, uint32_t serial) {
     if (!s.used || s.serial != serial) return;
     if (s.loopAfter) {
         s.loopAfter = false;
-        s.chunk.abuf = s.pcm->bytes.data();
-        s.chunk.alen = Uint32(s.pcm->bytes.size());
+        s.chunk.abuf = s.pcm->data();
+        s.chunk.alen = Uint32(s.pcm->size());
         s.serial = ++g_serial[size_t(channel)];
         if (Mix_PlayChannel(channel, &s.chunk, -1) >= 0) return;
     }

@@ -40,6 +40,8 @@ public:
     void SetVolume(int channel, float volume);
     /// Channels the mixer is playing now.
     int playingChannels() const;
+    /// Bytes of decoded sound held: short clips for the run, long ones while they play.
+    size_t decodedBytes() const;
 
     /// Multiplies 16-bit samples by `gain`, saturating at full scale.
     static void ApplyGain(int16_t* samples, size_t count, float gain);
@@ -62,7 +64,11 @@ private:
     int m_channels = 0;
     uint32_t m_generation = 0;
     std::vector<std::unique_ptr<Slot>> m_slots;
-    std::map<std::pair<std::string, int>, std::shared_ptr<Pcm>> m_pcm;
+    std::shared_ptr<Pcm> Cached(const std::string& file, int cents);
+    void Keep(const std::string& file, int cents, const std::shared_ptr<Pcm>& pcm);
+    // Decoded clips by file and pitch in cents; short ones are also held in m_keptPcm.
+    std::map<std::pair<std::string, int>, std::weak_ptr<Pcm>> m_pcm;
+    std::vector<std::shared_ptr<Pcm>> m_keptPcm;
     std::set<std::string> m_failed;
 };
 

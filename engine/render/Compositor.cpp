@@ -588,6 +588,7 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
     e.version = t.version();
     e.lastUsed = m_frame;
     m_bytes += e.image.px.size() * 4;
+    t.ReleasePixels(); // the copy is what is drawn; a cached picture reads its pixels again if asked
     return e.image;
 }
 

@@ -179,9 +179,9 @@ std::vector<uint32_t>& Texture2D::mutablePixels() {
     return m_pixels;
 }
 
-bool Texture2D::ReleasePixels() {
-    if (!m_source) return false;
+bool Texture2D::ReleasePixels() const {
     std::lock_guard lock(g_readMutex);
+    if (!m_source || m_reads > 1) return false;
     std::vector<uint32_t>().swap(m_pixels);
     m_pixelsIn.store(false, std::memory_order_release);
     return true;
@@ -190,6 +190,7 @@ bool Texture2D::ReleasePixels() {
 void Texture2D::ReadPixels() const {
     std::lock_guard lock(g_readMutex);
     if (m_pixelsIn.load(std::memory_order_relaxed)) return;
+    ++m_reads;
     std::string text;
     if (!m_source || !ReadText(m_source->svg, text) ||
         !svgcache::ReadPixels(text, m_source->scale, m_width, m_height, m_pixels)) {

@@ -45,9 +45,11 @@ public:
     /// picture is its own from then on: ReleasePixels no longer frees them.
     std::vector<uint32_t>& mutablePixels();
     /// Frees the pixels of a picture that can read them again from its file (one from the SVG
-    /// disk cache, unchanged since); they come back when next asked for. False, with nothing
-    /// freed, for any other picture. The caller holds no reference to pixels() across it.
-    bool ReleasePixels();
+    /// disk cache, unchanged since), for a caller that keeps its own copy of what it needs;
+    /// they come back when next asked for. A picture read back once keeps its pixels from then
+    /// on, so one used at changing sizes does not go back to the file each frame. False, with
+    /// nothing freed, for any other picture. The caller holds no reference to pixels() across it.
+    bool ReleasePixels() const;
     /// The pixels are in memory.
     bool pixelsLoaded() const { return m_pixelsIn.load(std::memory_order_acquire); }
     void Resize(int width, int height);
@@ -83,6 +85,7 @@ private:
     int m_height = 0;
     mutable std::vector<uint32_t> m_pixels;
     mutable std::atomic<bool> m_pixelsIn{true};
+    mutable int m_reads = 0; // times the pixels were read from the file
     std::unique_ptr<Source> m_source;
     uint64_t m_version = 1;
     uint64_t m_uid = 0;

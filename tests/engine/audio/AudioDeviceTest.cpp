@@ -98,6 +98,36 @@ TEST_F(AudioDeviceTest, OggAndPitchedSoundsEndOnTheirOwn) {
     }
 }
 
+TEST_F(AudioDeviceTest, ALongSoundIsHeldDecodedOnlyWhileItPlays) {
+    testsupport::TempDataDir dir{"audio"};
+    // Seven seconds of silence, 16-bit stereo at the device's rate: 1.2 MB decoded.
+    const uint32_t rate = 44100, bytes = rate * 4 * 7;
+    auto le = [](uint32_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += char((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    const std::string wav = "RIFF" + le(36 + bytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) +
+                            le(rate, 4) + le(rate * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(bytes, 4) +
+                            std::string(bytes, '\0');
+    std::string error;
+    auto music = Source("Sound/none", true);
+    music->clip = AudioClip::FromFile(dir.Write("long.wav", wav), error);
+    ASSERT_TRUE(music->clip) << error;
+    auto* blip = Source("Sound/blip");
+    blip->Play();
+    const size_t shortBytes = audio->decodedBytes();
+    EXPECT_GT(shortBytes, 0u);
+    music->Play();
+    EXPECT_GE(audio->decodedBytes(), shortBytes + bytes);
+    music->Stop();
+    EXPECT_EQ(audio->decodedBytes(), shortBytes) << "the long one goes, the short one stays";
+    music->Play(); // decoded again
+    EXPECT_GE(audio->decodedBytes(), shortBytes + bytes);
+    EXPECT_TRUE(music->isPlaying());
+}
+
 TEST_F(AudioDeviceTest, UndecodableClipIsLoggedOnceAndPlaysNothing) {
     testsupport::TempDataDir dir{"audio"};
     // A Vorbis identification page and nothing else: the header reads, the sound does not.
