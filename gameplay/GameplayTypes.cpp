@@ -16,6 +16,7 @@
 #include "gameplay/NightDayItem.h"
 #include "gameplay/PlayerAnimationEvent.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/PortraitFraming.h"
 #include "gameplay/SpriteAnimation.h"
 #include "gameplay/TriggerCollision.h"
 #include "gameplay/TriggerCollisionExit.h"
@@ -62,6 +63,7 @@
 #include "ui/BasePanelUI.h"
 #include "ui/ButtonDown.h"
 #include "ui/ButtonPress.h"
+#include "ui/HideUnderWindows.h"
 #include "ui/MainPanel.h"
 #include "ui/MessageAdsTweenUI.h"
 #include "ui/MessageAdsUI.h"
@@ -73,6 +75,7 @@
 #include "ui/PausePanel.h"
 #include "ui/PlayPanel.h"
 #include "ui/PlayPanelShopTip.h"
+#include "ui/PortraitPlacement.h"
 #include "ui/ScreenShot.h"
 #include "ui/ShopPanel.h"
 #include "ui/ShopPanelItem.h"
@@ -108,6 +111,7 @@ void RegisterGameTypes() {
     engine::TypeOf<TriggerRelay>();
     engine::TypeOf<NightDayCtrl>();
     engine::TypeOf<NightDayItem>();
+    engine::TypeOf<PortraitFraming>();
 
     // Interface
     engine::TypeOf<BasePanelUI>();
@@ -116,6 +120,8 @@ void RegisterGameTypes() {
     engine::TypeOf<PausePanel>();
     engine::TypeOf<PlayPanelShopTip>();
     engine::TypeOf<OreHint>();
+    engine::TypeOf<HideUnderWindows>();
+    engine::TypeOf<PortraitPlacement>();
     engine::TypeOf<ButtonDown>();
     engine::TypeOf<ButtonPress>();
     engine::TypeOf<ShopPanel>();
