@@ -18,6 +18,7 @@
 #include "gameplay/NightDayJoin.h"
 #include "gameplay/PlayerAnimationEvent.h"
 #include "gameplay/PlayerController.h"
+#include "gameplay/PortraitFraming.h"
 #include "gameplay/ProgressFlourish.h"
 #include "gameplay/SpriteAnimation.h"
 #include "gameplay/TriggerCollision.h"
@@ -65,6 +66,7 @@
 #include "ui/BasePanelUI.h"
 #include "ui/ButtonDown.h"
 #include "ui/ButtonPress.h"
+#include "ui/HideUnderWindows.h"
 #include "ui/MainPanel.h"
 #include "ui/MessageAdsTweenUI.h"
 #include "ui/MessageAdsUI.h"
@@ -76,6 +78,7 @@
 #include "ui/PausePanel.h"
 #include "ui/PlayPanel.h"
 #include "ui/PlayPanelShopTip.h"
+#include "ui/PortraitPlacement.h"
 #include "ui/ScreenShot.h"
 #include "ui/ShopPanel.h"
 #include "ui/ShopPanelItem.h"
@@ -114,6 +117,7 @@ void RegisterGameTypes() {
     engine::TypeOf<NightDayJoin>();
     engine::TypeOf<CaveDepthLook>();
     engine::TypeOf<ProgressFlourish>();
+    engine::TypeOf<PortraitFraming>();
 
     // Interface
     engine::TypeOf<BasePanelUI>();
@@ -122,6 +126,8 @@ void RegisterGameTypes() {
     engine::TypeOf<PausePanel>();
     engine::TypeOf<PlayPanelShopTip>();
     engine::TypeOf<OreHint>();
+    engine::TypeOf<HideUnderWindows>();
+    engine::TypeOf<PortraitPlacement>();
     engine::TypeOf<ButtonDown>();
     engine::TypeOf<ButtonPress>();
     engine::TypeOf<ShopPanel>();

@@ -26,6 +26,7 @@
 #include "ui/MessageBoxUI.h"
 #include "ui/PausePanel.h"
 #include "ui/PlayPanel.h"
+#include "ui/PortraitPlacement.h"
 #include "ui/UICanvasScaler.h"
 #include "ui/UIManager.h"
 
@@ -183,11 +184,14 @@ void DesktopControls::FollowScreenSize() {
     m_screenWidth = s.width;
     m_screenHeight = s.height;
     // The orientation rule the panel manager applies when it starts, the scaler's match and the
-    // full-screen pictures, again for the new shape. The game camera keeps its start-up size.
+    // full-screen pictures and the portrait places, again for the new shape. The game camera
+    // keeps its start-up size and framing.
     for (UIManager* ui : m_engine.FindObjectsOfType<UIManager>())
         ui->Start();
     for (UICanvasScaler* scaler : m_engine.FindObjectsOfType<UICanvasScaler>())
         scaler->SetCanvasScaler();
+    for (PortraitPlacement* placement : m_engine.FindObjectsOfType<PortraitPlacement>(true))
+        placement->Fit();
     engine::Canvas::ForceUpdateCanvases();
     for (BackgroundFitter* fitter : m_engine.FindObjectsOfType<BackgroundFitter>())
         fitter->SetImageSize(nullptr);

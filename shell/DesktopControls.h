@@ -14,7 +14,8 @@
 //
 // It also follows the window: losing the focus (or being minimised) presses pause in play and
 // silences every sound until the window is back, unless runInBackground; a new screen size
-// re-fits the canvas scaler and the backgrounds. Installed by the program, headless too, so
+// re-fits the canvas scaler, the backgrounds and the portrait places of the interface
+// (the camera keeps its start-up framing). Installed by the program, headless too, so
 // that scripts reach it with `key`.
 #include <array>
 #include <optional>

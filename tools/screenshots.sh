@@ -2,7 +2,7 @@
 # Pictures of every screen of the game at the screen sizes it must fit, in both languages:
 #   tools/screenshots.sh [OUTDIR]      (default /tmp/stonedelver-shots)
 # writes OUTDIR/LANGUAGE/WxH/{menu,info,promo_title,promo_qq,rate_us,play,weapon_shop,tip,
-# food_shop,missions,play_king,pause}.png, each
+# food_shop,missions,play_king,pause,pause_tip,play_ore,deep,night}.png, each
 # from a first start (a fresh data directory). The program is build/app/stonedelver, or
 # $STONEDELVER; SIZES and LANGUAGES (device languages) narrow the set.
 set -eu
