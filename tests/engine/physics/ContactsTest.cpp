@@ -209,8 +209,7 @@ TEST_F(ContactsTest, QueriesFindCollidersAsSimulated) {
     EXPECT_FALSE(engine::Physics2D::Raycast({5, 10}, {0, -1}, 5).has_value());
 }
 
-// Both sides must accept the other's category; otherwise the box falls through without a word,
-// and a change at run time takes effect at the next step.
+// Both sides must accept the other's category; otherwise the box falls through without a word.
 TEST_F(ContactsTest, ContactCategoriesAndMasksDecideWhetherTwoCollidersMeet) {
     struct Case {
         const char* name;
@@ -245,6 +244,7 @@ TEST_F(ContactsTest, ContactCategoriesAndMasksDecideWhetherTwoCollidersMeet) {
     }
 }
 
+// A change at run time takes effect at the next step: the contact ends on both sides.
 TEST_F(ContactsTest, ChangingAMaskAtRunTimeEndsTheContact) {
     auto* ground = Ground();
     auto* box = Box("Box", {0, 1});
