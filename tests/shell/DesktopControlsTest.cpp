@@ -238,22 +238,26 @@ TEST_F(DesktopControlsTest, AWindowShapeChangeRefitsTheInterface) {
     UIManager& ui = *UIManager::Instance();
     engine::CanvasScaler& scaler = *ui.canvasScaler.Get();
     engine::GameObject* title = engine::GameObject::Find("/Canvas/MainPanel/Root/Title");
+    auto* play = dynamic_cast<engine::RectTransform*>(game().mainPanel->playButton->transform());
     ASSERT_TRUE(title);
+    ASSERT_TRUE(play);
     struct Case {
         int width, height;
         engine::Vector2 reference;
         float match;
-    } cases[] = {{750, 1334, {750, 1334}, 0},
-                 {1000, 1334, {750, 1334}, 1},
-                 {1000, 750, {1334, 750}, 0},
-                 {2400, 750, {1334, 750}, 1},
-                 {1334, 750, {1334, 750}, 1}};
+        float playY; // the play button's portrait or landscape place
+    } cases[] = {{750, 1334, {750, 1334}, 0, 113},
+                 {1000, 1334, {750, 1334}, 1, 113},
+                 {1000, 750, {1334, 750}, 0, -120},
+                 {2400, 750, {1334, 750}, 1, -120},
+                 {1334, 750, {1334, 750}, 1, -120}};
     for (const Case& c : cases) {
         program.engine.screen().width = c.width;
         program.engine.screen().height = c.height;
         program.engine.StepFrames(1);
         EXPECT_EQ(scaler.referenceResolution, c.reference) << c.width << "x" << c.height;
         EXPECT_EQ(scaler.matchWidthOrHeight, c.match) << c.width << "x" << c.height;
+        EXPECT_EQ(play->anchoredPosition, engine::Vector2(0, c.playY)) << c.width << "x" << c.height;
         // The title plaque stays whole on the screen.
         engine::Vector3 corners[4];
         static_cast<engine::RectTransform*>(title->transform())->GetWorldCorners(corners);
