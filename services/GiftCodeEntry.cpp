@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Text.h"
 #include "services/GiftCodePanel.h"
 #include "services/PavoManager.h"
@@ -22,11 +23,7 @@ void GiftCodeEntry::Start() {
         gameObject()->SetActive(false);
         return;
     }
-    engine::Ref<GiftCodeEntry> self(this);
-    if (auto* button = GetComponent<engine::Button>())
-        button->onClick.AddListener([self] {
-            if (GiftCodeEntry* entry = self.Get()) entry->OpenGiftCodePanel();
-        });
+    engine::BindClick(GetComponent<engine::Button>(), this, &GiftCodeEntry::OpenGiftCodePanel);
 }
 
 void GiftCodeEntry::OnEnable() {

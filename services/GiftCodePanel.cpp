@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/AndroidSim.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "services/PavoManager.h"
@@ -29,11 +30,7 @@ bool GiftCodePanel::HaveStoragePermission() {
 
 void GiftCodePanel::BtnEvent() {
     BasePanelUI::BtnEvent();
-    engine::Ref<GiftCodePanel> self(this);
-    if (engine::Button* button = redeemBtn.Get())
-        button->onClick.AddListener([self] {
-            if (GiftCodePanel* panel = self.Get()) panel->OnRedeemBtnClick();
-        });
+    engine::BindClick(redeemBtn.Get(), this, &GiftCodePanel::OnRedeemBtnClick);
 }
 
 void GiftCodePanel::Show() {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Text.h"
 #include "services/CheckUpdateData.h"
 #include "shell/Localization.h"
@@ -20,15 +21,8 @@ void PavoUpdatePanel::Reflect(engine::TypeBuilder<PavoUpdatePanel>& t) {
 }
 
 void PavoUpdatePanel::Start() {
-    engine::Ref<PavoUpdatePanel> self(this);
-    if (engine::Button* ok = okBtn.Get())
-        ok->onClick.AddListener([self] {
-            if (PavoUpdatePanel* p = self.Get()) p->OnOkClick();
-        });
-    if (engine::Button* cancel = cancelBtn.Get())
-        cancel->onClick.AddListener([self] {
-            if (PavoUpdatePanel* p = self.Get()) p->OnCancelClick();
-        });
+    engine::BindClick(okBtn.Get(), this, &PavoUpdatePanel::OnOkClick);
+    engine::BindClick(cancelBtn.Get(), this, &PavoUpdatePanel::OnCancelClick);
 }
 
 void PavoUpdatePanel::Show(const CheckUpdateData& cud, Callback okCB, Callback cancelCB) {

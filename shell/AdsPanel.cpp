@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/Util.h"
@@ -43,14 +44,10 @@ bool AdsPanel::TakePages() {
 void AdsPanel::BtnEvent() {
     TakePages();
     BasePanelUI::BtnEvent();
-    engine::Ref<AdsPanel> self(this);
-    auto wire = [self](engine::Button* btn, void (AdsPanel::*handler)()) {
-        if (!btn) return;
-        btn->onClick.AddListener([self, handler] {
-            if (AdsPanel* panel = self.Get()) {
-                PlayClickSound();
-                (panel->*handler)();
-            }
+    auto wire = [this](engine::Button* btn, void (AdsPanel::*handler)()) {
+        engine::BindClick(btn, this, [handler](AdsPanel& panel) {
+            PlayClickSound();
+            (panel.*handler)();
         });
     };
     wire(leftButton.Get(), &AdsPanel::MovePrevious);

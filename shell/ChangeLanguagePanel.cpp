@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "shell/Localization.h"
@@ -14,12 +15,7 @@ void ChangeLanguagePanel::Init() {
     engine::SystemLanguage current = Localization::Instance()->curLanguage;
     for (size_t i = 0; i < languageList.size(); ++i)
         if (languageList[i] == current) curLanguageIndex = int(i);
-    if (engine::Button* btn = languageBtn.Get()) {
-        engine::Ref<ChangeLanguagePanel> self(this);
-        btn->onClick.AddListener([self] {
-            if (ChangeLanguagePanel* panel = self.Get()) panel->OnLanguageBtnPress();
-        });
-    }
+    engine::BindClick(languageBtn.Get(), this, &ChangeLanguagePanel::OnLanguageBtnPress);
     UpdateLanguageName();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "shell/Localization.h"
@@ -28,16 +29,9 @@ engine::Text* LabelOf(engine::Button* button) {
 } // namespace
 
 void InfoPanel::Start() {
-    engine::Ref<InfoPanel> self(this);
-    auto wire = [self](engine::Button* btn, void (InfoPanel::*handler)()) {
-        if (!btn) return;
-        btn->onClick.AddListener([self, handler] {
-            if (InfoPanel* panel = self.Get()) (panel->*handler)();
-        });
-    };
-    wire(yinsiBtn.Get(), &InfoPanel::OnPrivacyBtnClick);
-    wire(yongHuBtn.Get(), &InfoPanel::OnUserAgreementBtnClick);
-    wire(closeBtn.Get(), &InfoPanel::OnCloseBtnClick);
+    engine::BindClick(yinsiBtn.Get(), this, &InfoPanel::OnPrivacyBtnClick);
+    engine::BindClick(yongHuBtn.Get(), this, &InfoPanel::OnUserAgreementBtnClick);
+    engine::BindClick(closeBtn.Get(), this, &InfoPanel::OnCloseBtnClick);
 }
 
 void InfoPanel::Show() {

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "shell/Localization.h"
@@ -101,15 +102,8 @@ void PrivacyUI::BtnEvent() {
             title != kUserAgreementTitle)
             links->OnClick(title, hyperColor, openAgreement);
     }
-    engine::Ref<PrivacyUI> self(this);
-    if (engine::Button* ok = okButton.Get())
-        ok->onClick.AddListener([self] {
-            if (PrivacyUI* ui = self.Get()) ui->OnOKBtnClick();
-        });
-    if (engine::Button* cancel = cancelButton.Get())
-        cancel->onClick.AddListener([self] {
-            if (PrivacyUI* ui = self.Get()) ui->OnCancelBtnClick();
-        });
+    engine::BindClick(okButton.Get(), this, &PrivacyUI::OnOKBtnClick);
+    engine::BindClick(cancelButton.Get(), this, &PrivacyUI::OnCancelBtnClick);
 }
 
 void PrivacyUI::ShowPrivacyUI(const std::string& ok, const std::string& cancel, BtnEventCallBack _okCallBack,

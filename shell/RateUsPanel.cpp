@@ -1,6 +1,7 @@
 #include "shell/RateUsPanel.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "shell/Localization.h"
@@ -29,16 +30,10 @@ void RateUsPanel::BtnEvent() {
     BasePanelUI::BtnEvent();
     // The rate action belongs to the rate button: run at start-up it would open the store
     // the moment the panel appears.
-    if (engine::Button* b = rateButton.Get()) {
-        engine::Ref<RateUsPanel> self(this);
-        b->onClick.AddListener([self] {
-            if (RateUsPanel* panel = self.Get()) {
-                SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)),
-                                                    false, 1.0f);
-                panel->Rate();
-            }
-        });
-    }
+    engine::BindClick(rateButton.Get(), this, [](RateUsPanel& panel) {
+        SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false, 1.0f);
+        panel.Rate();
+    });
 }
 
 void RateUsPanel::Rate() {

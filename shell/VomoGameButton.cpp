@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/Main.h"
@@ -12,10 +13,7 @@ void VomoGameButton::Start() {
     Init();
     if (engine::Button* b = gameBtn.Get()) {
         b->onClick.RemoveAllListeners();
-        engine::Ref<VomoGameButton> self(this);
-        b->onClick.AddListener([self] {
-            if (VomoGameButton* button = self.Get()) button->OnButtonPress();
-        });
+        engine::BindClick(b, this, &VomoGameButton::OnButtonPress);
     }
 }
 

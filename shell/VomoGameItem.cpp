@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/Main.h"
@@ -22,12 +23,7 @@ bool DeviceSpeaksChinese() {
 } // namespace
 
 void VomoGameItem::Start() {
-    if (engine::Button* b = btn.Get()) {
-        engine::Ref<VomoGameItem> self(this);
-        b->onClick.AddListener([self] {
-            if (VomoGameItem* item = self.Get()) item->OnClick();
-        });
-    }
+    engine::BindClick(btn.Get(), this, &VomoGameItem::OnClick);
 }
 
 void VomoGameItem::Init(const VomoGameData& _data) {

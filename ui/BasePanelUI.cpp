@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 
 void BasePanelUI::Start() {
@@ -14,12 +15,7 @@ void BasePanelUI::Init() {
 }
 
 void BasePanelUI::BtnEvent() {
-    engine::Button* btn = closeBtn.Get();
-    if (!btn) return;
-    engine::Ref<BasePanelUI> self(this);
-    btn->onClick.AddListener([self] {
-        if (BasePanelUI* panel = self.Get()) panel->Hide();
-    });
+    engine::BindClick(closeBtn.Get(), this, [](BasePanelUI& panel) { panel.Hide(); });
 }
 
 void BasePanelUI::Show(BtnEventCallBack onHideCallBack) {

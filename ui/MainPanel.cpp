@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/UConst.h"
@@ -44,17 +45,14 @@ void MainPanel::BtnEvent() {
             PlayClickSound();
             if (InfoPanel* panel = GameManager::Instance()->infoPanel.Get()) panel->Show();
         });
-    engine::Ref<MainPanel> self(this);
-    if (engine::Button* more = moreGamesBtn.Get())
-        more->onClick.AddListener([self] {
-            PlayClickSound();
-            if (MainPanel* panel = self.Get()) panel->OpenMoreGames();
-        });
-    if (engine::Button* rate = rateUsBtn.Get())
-        rate->onClick.AddListener([self] {
-            PlayClickSound();
-            if (MainPanel* panel = self.Get()) panel->OpenRateUs();
-        });
+    engine::BindClick(moreGamesBtn.Get(), this, [](MainPanel& panel) {
+        PlayClickSound();
+        panel.OpenMoreGames();
+    });
+    engine::BindClick(rateUsBtn.Get(), this, [](MainPanel& panel) {
+        PlayClickSound();
+        panel.OpenRateUs();
+    });
 }
 
 void MainPanel::OpenMoreGames() {

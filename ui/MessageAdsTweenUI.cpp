@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 
 void MessageAdsTweenUI::Init() {
@@ -19,11 +20,7 @@ void MessageAdsTweenUI::Init() {
 
 void MessageAdsTweenUI::BtnEvent() {
     BasePanelUI::BtnEvent();
-    engine::Ref<MessageAdsTweenUI> self(this);
-    if (engine::Button* btn = adsBtn.Get())
-        btn->onClick.AddListener([self] {
-            if (MessageAdsTweenUI* panel = self.Get()) panel->OnAdsBtnClick();
-        });
+    engine::BindClick(adsBtn.Get(), this, &MessageAdsTweenUI::OnAdsBtnClick);
 }
 
 // No advertisement is behind the prompt yet.

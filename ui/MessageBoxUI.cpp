@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
@@ -35,15 +36,8 @@ void MessageBoxUI::ShowMessageTwoBtn(const std::string& content, const std::stri
 
 void MessageBoxUI::BtnEvent() {
     BasePanelUI::BtnEvent();
-    engine::Ref<MessageBoxUI> self(this);
-    if (engine::Button* ok = okButton.Get())
-        ok->onClick.AddListener([self] {
-            if (MessageBoxUI* box = self.Get()) box->OnOKBtnClick();
-        });
-    if (engine::Button* cancel = cancelButton.Get())
-        cancel->onClick.AddListener([self] {
-            if (MessageBoxUI* box = self.Get()) box->OnCancelBtnClick();
-        });
+    engine::BindClick(okButton.Get(), this, &MessageBoxUI::OnOKBtnClick);
+    engine::BindClick(cancelButton.Get(), this, &MessageBoxUI::OnCancelBtnClick);
 }
 
 void MessageBoxUI::OnOKBtnClick() {

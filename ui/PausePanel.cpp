@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -30,17 +31,10 @@ void PlayClickSound() {
 
 void PausePanel::BtnEvent() {
     BasePanelUI::BtnEvent();
-    engine::Ref<PausePanel> self(this);
-    auto wire = [self](engine::Button* btn, void (PausePanel::*handler)()) {
-        if (!btn) return;
-        btn->onClick.AddListener([self, handler] {
-            if (PausePanel* panel = self.Get()) (panel->*handler)();
-        });
-    };
-    wire(homeBtn.Get(), &PausePanel::OnHomeBtnClick);
-    wire(soundBtn.Get(), &PausePanel::OnSoundBtnClick);
-    wire(rateBtn.Get(), &PausePanel::OnRateBtnClick);
-    wire(continueBtn.Get(), &PausePanel::OnContinueBtnClick);
+    engine::BindClick(homeBtn.Get(), this, &PausePanel::OnHomeBtnClick);
+    engine::BindClick(soundBtn.Get(), this, &PausePanel::OnSoundBtnClick);
+    engine::BindClick(rateBtn.Get(), this, &PausePanel::OnRateBtnClick);
+    engine::BindClick(continueBtn.Get(), this, &PausePanel::OnContinueBtnClick);
 }
 
 void PausePanel::Show() {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -40,11 +41,8 @@ void PlayPanel::BtnEvent() {
             PlayClickSound();
             if (PausePanel* panel = GameManager::Instance()->pausePanel.Get()) panel->Show();
         });
-    engine::Ref<PlayPanel> self(this);
     if (ButtonDown* action = actionBtn.Get())
-        action->onButtonDown.AddListener([self] {
-            if (PlayPanel* panel = self.Get()) panel->OnActionBtnDown();
-        });
+        engine::ListenWhileAlive(action->onButtonDown, this, &PlayPanel::OnActionBtnDown);
 }
 
 void PlayPanel::OnActionBtnDown() {

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -40,15 +41,8 @@ void SetText(const engine::Ref<engine::Text>& label, std::string text) {
 
 void ShopPanel::BtnEvent() {
     BasePanelUI::BtnEvent();
-    engine::Ref<ShopPanel> self(this);
-    if (engine::Button* ad = adBtn.Get())
-        ad->onClick.AddListener([self] {
-            if (ShopPanel* shop = self.Get()) shop->OnAdBtnPress();
-        });
-    if (engine::Button* buy = buyBtn.Get())
-        buy->onClick.AddListener([self] {
-            if (ShopPanel* shop = self.Get()) shop->OnBuyBtnPress();
-        });
+    engine::BindClick(adBtn.Get(), this, &ShopPanel::OnAdBtnPress);
+    engine::BindClick(buyBtn.Get(), this, &ShopPanel::OnBuyBtnPress);
     if (ShopPanelItem* prefab = itemPrefab.Get()) prefab->gameObject()->SetActive(false);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -72,10 +73,7 @@ void ShopPanelItem::Init(ItemData itemD) {
 
     if (engine::Button* button = btn.Get()) {
         button->onClick.RemoveAllListeners();
-        engine::Ref<ShopPanelItem> self(this);
-        button->onClick.AddListener([self] {
-            if (ShopPanelItem* item = self.Get()) item->OnItemClick();
-        });
+        engine::BindClick(button, this, &ShopPanelItem::OnItemClick);
     }
 }
 
