@@ -18,7 +18,7 @@ class AudioSource;
 }
 enum class SoundType;
 
-class SoundManager : public Singleton<SoundManager> {
+class SoundManager : public engine::Singleton<SoundManager> {
 public:
     int audioChannelCount = 10;
     std::vector<engine::Ref<engine::AudioSource>> audioChannels;
