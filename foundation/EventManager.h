@@ -23,7 +23,7 @@ struct Event {
 
 using EventHandler = engine::MulticastDelegate<void(const std::any& sender, const Event& e)>;
 
-class EventManager : public Singleton<EventManager> {
+class EventManager : public engine::Singleton<EventManager> {
 public:
     std::map<std::string, EventHandler> m_dicHandlerDic;
 

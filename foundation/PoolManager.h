@@ -8,7 +8,7 @@
 #include "foundation/GameObjectPoolCtrl.h"
 #include "foundation/Singleton.h"
 
-class PoolManager : public Singleton<PoolManager> {
+class PoolManager : public engine::Singleton<PoolManager> {
 public:
     static constexpr int GameObjectPoolSize = 10;
 

@@ -1,13 +1,5 @@
 #pragma once
-// The game's managers derive from Singleton<Self>; see engine/core/Singleton.h.
+// The game's managers derive from engine::Singleton<Self> (engine/core/Singleton.h); this
+// header brings it and the engine's event types, and puts no names of its own anywhere.
 #include "engine/core/Events.h"
 #include "engine/core/Singleton.h"
-
-template <class T> using Singleton = engine::Singleton<T>;
-
-using engine::BoolEvent;
-using engine::FloatEvent;
-using engine::IntEvent;
-using engine::TransformEvent;
-using engine::TransformTransformEvent;
-using engine::VoidEvent;

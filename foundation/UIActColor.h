@@ -1,24 +1,13 @@
 #pragma once
 // Fades an interface element's colour (its image or text) from a start to an end colour.
 #include "engine/tween/TweenColor.h"
-#include "foundation/UIAct.h"
+#include "foundation/UIActTween.h"
 
-class UIActColor : public UIAct {
+class UIActColor : public UIActTween<engine::TweenColor, engine::Color> {
 public:
     UIActColor(engine::RectTransform* _rectTransform, engine::Color _startColor, engine::Color _endColor,
-               float _duration);
+               float _duration)
+        : UIActTween("UIActColor", _rectTransform, _startColor, _endColor, _duration) {}
 
-    void Play() override;
-    void Stop() override;
-    void Finish() override;
-    void Release() override;
-
-    engine::TweenColor* tweenColor() const { return m_tweenColor.Get(); }
-
-private:
-    engine::Ref<engine::RectTransform> m_rectTransform;
-    engine::Color m_startColor;
-    engine::Color m_endColor;
-    float m_duration;
-    engine::Ref<engine::TweenColor> m_tweenColor;
+    engine::TweenColor* tweenColor() const { return played(); }
 };

@@ -1,23 +1,12 @@
 #pragma once
 // Scales an interface element uniformly from a start to an end factor.
 #include "engine/tween/TweenScale.h"
-#include "foundation/UIAct.h"
+#include "foundation/UIActTween.h"
 
-class UIActScale : public UIAct {
+class UIActScale : public UIActTween<engine::TweenScale, float> {
 public:
-    UIActScale(engine::RectTransform* _rectTransform, float _startScale, float _endScale, float _duration);
+    UIActScale(engine::RectTransform* _rectTransform, float _startScale, float _endScale, float _duration)
+        : UIActTween("UIActScale", _rectTransform, _startScale, _endScale, _duration) {}
 
-    void Play() override;
-    void Stop() override;
-    void Finish() override;
-    void Release() override;
-
-    engine::TweenScale* tweenScale() const { return m_tweenScale.Get(); }
-
-private:
-    engine::Ref<engine::RectTransform> m_rectTransform;
-    float m_startScale;
-    float m_endScale;
-    float m_duration;
-    engine::Ref<engine::TweenScale> m_tweenScale;
+    engine::TweenScale* tweenScale() const { return played(); }
 };

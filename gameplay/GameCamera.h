@@ -10,7 +10,7 @@ namespace engine {
 class Camera;
 }
 
-class GameCamera : public Singleton<GameCamera> {
+class GameCamera : public engine::Singleton<GameCamera> {
 public:
     engine::Ref<engine::Camera> lightCamera; // not used
     engine::Ref<engine::Camera> curCamera;

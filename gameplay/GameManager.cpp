@@ -45,10 +45,6 @@ std::string MissionKey(const std::string& pattern, MissionType mt) {
     return fmt::format(fmt::runtime(pattern), engine::EnumName(mt));
 }
 
-void PlaySound(SoundType sound, float volume) {
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(sound)), false, volume);
-}
-
 template <class Row, class Pred> const Row* FirstRow(const std::vector<Row>& rows, Pred matches) {
     for (auto& r : rows)
         if (matches(r)) return &r;
@@ -452,17 +448,17 @@ void GameManager::SetPlayerActionMine() {
 
 void GameManager::SetPlayerActionWeapon() {
     curPlayerActionType = PlayerActionType::Weapon;
-    PlaySound(SoundType::WeaponHi1, 2);
+    SoundManager::PlaySound(SoundType::WeaponHi1, 2);
 }
 
 void GameManager::SetPlayerActionFood() {
     curPlayerActionType = PlayerActionType::Food;
-    PlaySound(SoundType::FoodHi, 1);
+    SoundManager::PlaySound(SoundType::FoodHi);
 }
 
 void GameManager::SetPlayerActionKing() {
     curPlayerActionType = PlayerActionType::King;
-    PlaySound(SoundType::KingHi1, 1);
+    SoundManager::PlaySound(SoundType::KingHi1);
 }
 
 void GameManager::SetPlayerActionNone() {
@@ -475,7 +471,7 @@ void GameManager::DoPlayerAction() {
         if (panel)
             if (NPCDialog* bubble = (panel->*dialog).Get()) bubble->ShowOnAttackDialog();
         if (npc) npc->Hurt();
-        PlaySound(sound, 1);
+        SoundManager::PlaySound(sound);
     };
     switch (curPlayerActionType) {
     case PlayerActionType::Mine:

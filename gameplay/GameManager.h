@@ -20,7 +20,7 @@
 #include "gameplay/GameRefs.h"
 #include "gameplay/GameTables.h"
 
-class GameManager : public Singleton<GameManager> {
+class GameManager : public engine::Singleton<GameManager> {
 public:
     engine::Ref<engine::GameObject> gamePlayObject; // root of the play world; active only in play
     engine::Ref<engine::GameObject> uiObject;       // root of the menu-side objects

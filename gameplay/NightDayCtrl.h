@@ -15,7 +15,7 @@ class Transform;
 }
 class NightDayItem;
 
-class NightDayCtrl : public Singleton<NightDayCtrl> {
+class NightDayCtrl : public engine::Singleton<NightDayCtrl> {
 public:
     std::vector<engine::Ref<NightDayItem>> itemList; // the scenery to tint
 

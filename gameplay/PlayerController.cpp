@@ -73,7 +73,7 @@ void PlayerController::DoAttack() {
                        GameManager::Instance()->playerAttributeData.attackSpeed * UConst::AttackSpeedRate +
                            kBaseAttackSpeed);
     PlayState(PlayerAnimatorState::Attacking);
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::AttackF)), false, 1);
+    SoundManager::PlaySound(SoundType::AttackF);
 }
 
 void PlayerController::CreateImpact() {
@@ -86,7 +86,7 @@ void PlayerController::CreateImpact() {
             impact->SetActive(true);
         }
     }
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::Attack)), false, 1);
+    SoundManager::PlaySound(SoundType::Attack);
 }
 
 void PlayerController::ChangeWeapon(std::shared_ptr<engine::Sprite> sp) {

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "foundation/Singleton.h"
 
-class AdmobSDK : public Singleton<AdmobSDK> {
+class AdmobSDK : public engine::Singleton<AdmobSDK> {
 public:
     static void Reflect(engine::TypeBuilder<AdmobSDK>& t);
 };

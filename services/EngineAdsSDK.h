@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "foundation/Singleton.h"
 
-class EngineAdsSDK : public Singleton<EngineAdsSDK> {
+class EngineAdsSDK : public engine::Singleton<EngineAdsSDK> {
 private:
     std::string androidGameId;
     std::string IOSGameId;

@@ -21,7 +21,7 @@
 #include "foundation/Singleton.h"
 #include "services/IAdNetwork.h"
 
-class GdtSDK : public Singleton<GdtSDK>, public IAdNetwork {
+class GdtSDK : public engine::Singleton<GdtSDK>, public IAdNetwork {
 public:
     // The plugin's classes and listener interfaces.
     static constexpr const char* kNetworkClass = "com.qq.e.union.plugin.GDTAdNetwork";

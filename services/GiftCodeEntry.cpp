@@ -36,7 +36,7 @@ void GiftCodeEntry::OnEnable() {
 }
 
 void GiftCodeEntry::OpenGiftCodePanel() {
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false, 1.0f);
+    SoundManager::PlaySound(SoundType::BtnClick1);
     if (auto* panel = UIManager::Instance()->GetPanel<GiftCodePanel>(GiftCodePanel::kPrefabName)) {
         panel->SetAsLast();
         panel->Show();

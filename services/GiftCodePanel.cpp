@@ -54,7 +54,7 @@ void GiftCodePanel::UpdateTexts() {
 }
 
 void GiftCodePanel::OnRedeemBtnClick() {
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false, 1.0f);
+    SoundManager::PlaySound(SoundType::BtnClick1);
     PavoManager* manager = Manager();
     if (!manager || manager->IsRedeeming()) return;
     engine::InputField* field = inputField.Get();

@@ -16,7 +16,7 @@
 #include "engine/platform/JavaProxy.h"
 #include "foundation/Singleton.h"
 
-class PavoFcm : public Singleton<PavoFcm> {
+class PavoFcm : public engine::Singleton<PavoFcm> {
 public:
     static constexpr const char* kSdkClass = "com.pavo.union.fcm.UnionFcmSDK";
     static constexpr const char* kListenerInterface = "com.pavo.union.fcm.UnionFcmListener";

@@ -38,7 +38,7 @@ struct PavoClock {
     static PavoClock System();
 };
 
-class PavoManager : public Singleton<PavoManager> {
+class PavoManager : public engine::Singleton<PavoManager> {
 public:
     bool isDebug = false;
     engine::Ref<engine::Image> bgImage;

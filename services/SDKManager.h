@@ -19,7 +19,7 @@ class GameObject;
 class PrivacyUI;
 class SDKData;
 
-class SDKManager : public Singleton<SDKManager> {
+class SDKManager : public engine::Singleton<SDKManager> {
 public:
     /// Running it means the player has earned the reward.
     using RewardVideoCallBack = std::function<void()>;

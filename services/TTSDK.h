@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "foundation/Singleton.h"
 
-class TTSDK : public Singleton<TTSDK> {
+class TTSDK : public engine::Singleton<TTSDK> {
 public:
     static void Reflect(engine::TypeBuilder<TTSDK>& t);
 };

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "foundation/Singleton.h"
 
-class TopOnSDK : public Singleton<TopOnSDK> {
+class TopOnSDK : public engine::Singleton<TopOnSDK> {
 public:
     static void Reflect(engine::TypeBuilder<TopOnSDK>& t);
 };

@@ -12,7 +12,7 @@
 #include "foundation/Singleton.h"
 #include "services/UmengAnalytics.h"
 
-class UmengSDK : public Singleton<UmengSDK> {
+class UmengSDK : public engine::Singleton<UmengSDK> {
 public:
     /// Starts the service with neither key nor channel: it takes both from its native
     /// configuration.

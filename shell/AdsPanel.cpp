@@ -24,10 +24,6 @@
 
 namespace {
 
-void PlayClickSound() {
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false, 1.0f);
-}
-
 /// The text of `key` in the language in force; the Chinese text when the table lacks it.
 std::string Text(const std::string& key, const char* chinese) {
     std::string s = Localization::Instance()->GetString(key);
@@ -46,7 +42,7 @@ void AdsPanel::BtnEvent() {
     BasePanelUI::BtnEvent();
     auto wire = [this](engine::Button* btn, void (AdsPanel::*handler)()) {
         engine::BindClick(btn, this, [handler](AdsPanel& panel) {
-            PlayClickSound();
+            SoundManager::PlaySound(SoundType::BtnClick1);
             (panel.*handler)();
         });
     };

@@ -14,10 +14,6 @@
 
 namespace {
 
-void PlayClickSound() {
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false, 1.0f);
-}
-
 void SetText(engine::Text* label, const std::string& text) {
     if (label && !text.empty()) label->text = text;
 }
@@ -46,17 +42,17 @@ void InfoPanel::Show() {
 }
 
 void InfoPanel::OnPrivacyBtnClick() {
-    PlayClickSound();
+    SoundManager::PlaySound(SoundType::BtnClick1);
     Main::Instance()->OpenPrivacy();
 }
 
 void InfoPanel::OnUserAgreementBtnClick() {
-    PlayClickSound();
+    SoundManager::PlaySound(SoundType::BtnClick1);
     Main::Instance()->OpenUserAgreement();
 }
 
 void InfoPanel::OnCloseBtnClick() {
-    PlayClickSound();
+    SoundManager::PlaySound(SoundType::BtnClick1);
     if (engine::GameObject* root = uiRoot.Get()) root->SetActive(false);
 }
 

@@ -11,8 +11,7 @@
 void JoinQQ::Start() {
     if (engine::Button* b = btn.Get())
         b->onClick.AddListener([] {
-            SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false,
-                                                1.0f);
+            SoundManager::PlaySound(SoundType::BtnClick1);
             Util::JionQQ();
         });
 }

@@ -16,7 +16,7 @@ namespace engine {
 class TextAsset;
 }
 
-class Localization : public Singleton<Localization> {
+class Localization : public engine::Singleton<Localization> {
 public:
     engine::SystemLanguage curLanguage = engine::SystemLanguage::Unknown;
     /// The language files; a file belongs to the language whose file name is its asset name.

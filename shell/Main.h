@@ -11,7 +11,7 @@
 #include "shell/EGameType.h"
 #include "shell/VomoGameData.h"
 
-class Main : public Singleton<Main> {
+class Main : public engine::Singleton<Main> {
 public:
     bool isDebug = false;
     std::string showVersion;      // gets the channel suffix when created

@@ -31,7 +31,7 @@ void RateUsPanel::BtnEvent() {
     // The rate action belongs to the rate button: run at start-up it would open the store
     // the moment the panel appears.
     engine::BindClick(rateButton.Get(), this, [](RateUsPanel& panel) {
-        SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false, 1.0f);
+        SoundManager::PlaySound(SoundType::BtnClick1);
         panel.Rate();
     });
 }

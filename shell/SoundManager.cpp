@@ -8,6 +8,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Time.h"
+#include "shell/SoundType.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ void PlayOn(engine::AudioSource& channel, const std::string& path, bool loop, fl
 }
 
 } // namespace
+
+engine::AudioSource* SoundManager::PlaySound(SoundType sound, float vol) {
+    return Instance()->PlayAudio(std::string(engine::EnumName(sound)), false, vol);
+}
 
 engine::AudioSource* SoundManager::PlayAudio(const std::string& path, bool loop, float vol) {
     engine::AudioSource* channel = FindAudioChannel();

@@ -16,8 +16,9 @@
 namespace engine {
 class AudioSource;
 }
+enum class SoundType;
 
-class SoundManager : public Singleton<SoundManager> {
+class SoundManager : public engine::Singleton<SoundManager> {
 public:
     int audioChannelCount = 10;
     std::vector<engine::Ref<engine::AudioSource>> audioChannels;
@@ -38,6 +39,9 @@ public:
     /// "null == audio source") when every channel is busy. A missing clip plays silence.
     /// The channel is valid for this frame; keep a Ref to hold on to it.
     engine::AudioSource* PlayAudio(const std::string& path, bool loop, float vol);
+    /// The manager's PlayAudio of the clip named after `sound`, once: how the game plays
+    /// an effect (a click, a pickup, a hit).
+    static engine::AudioSource* PlaySound(SoundType sound, float vol = 1.0f);
     /// PlayAudio at a pitch drawn from [1 - spread, 1 + spread] (its own random numbers, so the
     /// game's stay as they were), unless `maxPerFrame` plays of the same sound have already
     /// started in this frame: then nothing plays and nullptr comes back, without an error

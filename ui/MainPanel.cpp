@@ -18,14 +18,6 @@
 #include "shell/SoundType.h"
 #include "ui/UIManager.h"
 
-namespace {
-
-void PlayClickSound() {
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false, 1.0f);
-}
-
-} // namespace
-
 void MainPanel::Init() {
     BasePanelUI::Init();
     UpdateGameTitle();
@@ -37,20 +29,20 @@ void MainPanel::BtnEvent() {
     if (engine::Button* play = playButton.Get())
         play->onClick.AddListener([] {
             engine::Log::Info("play btn press");
-            PlayClickSound();
+            SoundManager::PlaySound(SoundType::BtnClick1);
             GameManager::Instance()->GamePlay();
         });
     if (engine::Button* info = infoBtn.Get())
         info->onClick.AddListener([] {
-            PlayClickSound();
+            SoundManager::PlaySound(SoundType::BtnClick1);
             if (InfoPanel* panel = GameManager::Instance()->infoPanel.Get()) panel->Show();
         });
     engine::BindClick(moreGamesBtn.Get(), this, [](MainPanel& panel) {
-        PlayClickSound();
+        SoundManager::PlaySound(SoundType::BtnClick1);
         panel.OpenMoreGames();
     });
     engine::BindClick(rateUsBtn.Get(), this, [](MainPanel& panel) {
-        PlayClickSound();
+        SoundManager::PlaySound(SoundType::BtnClick1);
         panel.OpenRateUs();
     });
 }

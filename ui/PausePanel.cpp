@@ -23,10 +23,6 @@ std::string SoundName(SoundType type) {
     return std::string(engine::EnumName(type));
 }
 
-void PlayClickSound() {
-    SoundManager::Instance()->PlayAudio(SoundName(SoundType::BtnClick1), false, 1.0f);
-}
-
 } // namespace
 
 void PausePanel::BtnEvent() {
@@ -52,7 +48,7 @@ void PausePanel::UpdateSoundImage() {
 }
 
 void PausePanel::OnHomeBtnClick() {
-    PlayClickSound();
+    SoundManager::PlaySound(SoundType::BtnClick1);
     GameManager::Instance()->GameMenu();
     Hide();
 }
@@ -66,12 +62,12 @@ void PausePanel::OnSoundBtnClick() {
         sound->ResumeMusic();
         sound->ResumeSound();
     }
-    PlayClickSound();
+    SoundManager::PlaySound(SoundType::BtnClick1);
     UpdateSoundImage();
 }
 
 void PausePanel::OnRateBtnClick() {
-    PlayClickSound();
+    SoundManager::PlaySound(SoundType::BtnClick1);
     if (auto* tip = UIManager::Instance()->GetPanel<MessageTipUI>(UConst::MessageTipUI_PrefabName))
         tip->ShowTip(Localization::Instance()->GetStringOr("tip_notOpen", "功能暂未开放"), 1);
 }

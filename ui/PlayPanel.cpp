@@ -23,10 +23,6 @@
 
 namespace {
 
-void PlayClickSound() {
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(SoundType::BtnClick1)), false, 1.0f);
-}
-
 void SetImageActive(engine::Image* image, bool on) {
     if (image) image->gameObject()->SetActive(on);
 }
@@ -38,7 +34,7 @@ void PlayPanel::BtnEvent() {
     if (engine::Button* pause = pauseBtn.Get())
         pause->onClick.AddListener([] {
             engine::Log::Info("on puase btn press");
-            PlayClickSound();
+            SoundManager::PlaySound(SoundType::BtnClick1);
             if (PausePanel* panel = GameManager::Instance()->pausePanel.Get()) panel->Show();
         });
     if (ButtonDown* action = actionBtn.Get())
@@ -46,7 +42,7 @@ void PlayPanel::BtnEvent() {
 }
 
 void PlayPanel::OnActionBtnDown() {
-    PlayClickSound();
+    SoundManager::PlaySound(SoundType::BtnClick1);
     GameManager* gm = GameManager::Instance();
     switch (actionBtnType) {
     case ActionBtnType::Mission:

@@ -24,10 +24,6 @@
 
 namespace {
 
-void PlaySound(SoundType sound) {
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(sound)), false, 1);
-}
-
 void ShowTip(const std::string& text) {
     if (MessageTipUI* tip = UIManager::Instance()->GetPanel<MessageTipUI>(UConst::MessageTipUI_PrefabName))
         tip->ShowTip(text, 1);
@@ -166,7 +162,7 @@ std::string ShopPanel::GetItemAttributeDesc(const ItemData& itemData) const {
 
 void ShopPanel::OnBuyBtnPress() {
     if (!canBuy) {
-        PlaySound(SoundType::BtnClick1);
+        SoundManager::PlaySound(SoundType::BtnClick1);
         const std::string tip = "金币不够，去攒更多的金币吧";
         engine::Log::Info(tip);
         ShowTip(Localization::Instance()->GetStringOr("tip_notEnoughCoin", tip));
@@ -182,12 +178,12 @@ void ShopPanel::OnBuyBtnPress() {
     switch (item.itemType) {
     case ShopItemType::Weapon:
         gm->UpdateWeapon(item.id);
-        PlaySound(SoundType::UseWeapon);
+        SoundManager::PlaySound(SoundType::UseWeapon);
         break;
     case ShopItemType::Food:
         engine::Log::Info("购买食物");
         gm->UpdateFood(item.id);
-        PlaySound(SoundType::UseFood);
+        SoundManager::PlaySound(SoundType::UseFood);
         break;
     case ShopItemType::Pet:
         break;
@@ -199,7 +195,7 @@ void ShopPanel::OnBuyBtnPress() {
 void ShopPanel::OnAdBtnPress() {
     engine::Log::Info("ad btn press");
     ShowTip(Localization::Instance()->GetStringOr("tip_comingSoon", "功能暂未开放,敬请期待"));
-    PlaySound(SoundType::BtnClick1);
+    SoundManager::PlaySound(SoundType::BtnClick1);
 }
 
 void ShopPanel::Reflect(engine::TypeBuilder<ShopPanel>& t) {

@@ -23,10 +23,6 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.Get()) g->SetActive(on);
 }
 
-void PlaySound(SoundType sound) {
-    SoundManager::Instance()->PlayAudio(std::string(engine::EnumName(sound)), false, 1);
-}
-
 } // namespace
 
 void ShopPanelItem::Init(ItemData itemD) {
@@ -94,11 +90,11 @@ void ShopPanelItem::OnItemClick() {
     if (owned && dataBase.itemType == ShopItemType::Weapon) {
         gm->UpdateWeapon(id);
         if (shop) shop->UpdateShopItemList();
-        PlaySound(SoundType::UseWeapon);
+        SoundManager::PlaySound(SoundType::UseWeapon);
     } else if (owned && dataBase.itemType == ShopItemType::Food) {
         gm->UpdateFood(id);
         if (shop) shop->UpdateShopItemList();
-        PlaySound(SoundType::UseFood);
+        SoundManager::PlaySound(SoundType::UseFood);
     } else if (shop) {
         shop->SelectItem(id);
     }

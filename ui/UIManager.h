@@ -23,7 +23,7 @@ class Sprite;
 class MessageBoxUI;
 class VomoGameItem;
 
-class UIManager : public Singleton<UIManager> {
+class UIManager : public engine::Singleton<UIManager> {
 public:
     engine::Ref<engine::CanvasScaler> canvasScaler;
     engine::Ref<engine::Canvas> rootCanvas; // parent of every on-demand panel

@@ -181,6 +181,28 @@ TEST_F(SoundManagerTest, EffectsTakeTheFirstFreeChannelAndAreRefusedWhenAllAreBu
     EXPECT_EQ(sm->FindAudioChannel(), &Channel(sm, 3));
 }
 
+TEST_F(SoundManagerTest, PlaySoundPlaysTheClipNamedAfterTheSoundOnceOnTheFirstFreeChannel) {
+    struct Case {
+        SoundType sound;
+        float volume;
+        size_t channel;
+    };
+    const Case cases[] = {
+        {SoundType::BtnClick1, 1.f, 0}, {SoundType::WeaponHi1, 2.f, 1}, {SoundType::Attack, 0.5f, 2}};
+    SoundManager* sm = Make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Name(c.sound));
+        engine::AudioSource* ch = SoundManager::PlaySound(c.sound, c.volume);
+        ASSERT_EQ(ch, &Channel(sm, c.channel));
+        ASSERT_TRUE(ch->clip);
+        EXPECT_EQ(ch->clip->name(), Name(c.sound));
+        EXPECT_FALSE(ch->loop);
+        EXPECT_EQ(ch->volume, c.volume);
+        EXPECT_TRUE(ch->isPlaying());
+    }
+    EXPECT_EQ(SoundManager::PlaySound(SoundType::FoodHi)->volume, 1.f) << "the volume defaults to 1";
+}
+
 TEST_F(SoundManagerTest, WithoutEffectChannelsEveryEffectIsRefusedButMusicPlays) {
     SoundManager* sm = Make(0);
     engine::LogCapture log;
