@@ -19,6 +19,9 @@ struct Window::State {
     engine::Engine* engine = nullptr;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     WindowEvents events;
+    // What the window surface holds: the frame's pixels as of this change count.
+    SDL_Surface* shownOn = nullptr;
+    uint64_t shownChange = UINT64_MAX;
 };
 
 namespace {
@@ -218,6 +221,13 @@ void Window::Present(engine::RenderSystem& render) {
     SDL_Surface* frame = render.frameSurface();
     SDL_Surface* surface = SDL_GetWindowSurface(m_state->window);
     if (!frame || !surface) return;
+    // An unchanged frame (an idle menu) is already on the surface: only shown again.
+    if (surface == m_state->shownOn && render.frameChanges() == m_state->shownChange) {
+        SDL_UpdateWindowSurface(m_state->window);
+        return;
+    }
+    m_state->shownOn = surface;
+    m_state->shownChange = render.frameChanges();
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     if (frame->w == surface->w && frame->h == surface->h && SameBytes(frame, surface))
         CopyRows(frame, surface);

@@ -3,8 +3,9 @@
 // order): update + physics headless, and the same frame drawn in software at the screen size
 // of the other two arguments. Each iteration is one engine frame of 1/30 s, timed alone; read
 // the counters: median_us / p95_us are over single frames, ore is the mean count alive,
-// moving the mean count not yet landed. Drawn runs draw a frame of the bare-SDL floor
-// (Floor.h) beside each of theirs: floor_us is its median, ratio = median_us / floor_us.
+// moving the mean count not yet landed, allocs the mean count of allocations in a frame
+// (the drawn run's minus the headless run's is what drawing allocates). Drawn runs draw a frame of the
+// bare-SDL floor (Floor.h) beside each of theirs: floor_us is its median, ratio = median_us / floor_us.
 //
 // The knight stands at the cave's face (x 13.8) as when mining, so the camera shows the ore,
 // but his body is taken out of the physics world so that pieces live their whole life
@@ -39,6 +40,7 @@
 #include "gameplay/MineCave.h"
 
 #include "Floor.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -143,10 +145,13 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 /// One engine frame, timed by hand (the benchmark's own timer would include the top-up).
-void TimedFrame(benchmark::State& state, GameInPlay& game, std::vector<double>& frameUs) {
+void TimedFrame(benchmark::State& state, GameInPlay& game, std::vector<double>& frameUs,
+                uint64_t* allocs = nullptr) {
+    const uint64_t a0 = testsupport::Allocations();
     auto t0 = std::chrono::steady_clock::now();
     game.eng.Step(kFrame);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (allocs) *allocs += testsupport::Allocations() - a0;
     state.SetIterationTime(s);
     frameUs.push_back(s * 1e6);
 }
@@ -185,14 +190,16 @@ void SteadyFrames(benchmark::State& state, bool draw, bool upright = false) {
     game.WarmUp(target);
     std::vector<double> frameUs;
     double oreSum = 0, movingSum = 0;
+    uint64_t allocs = 0;
     for (auto _ : state) {
         game.TopUp(target);
         oreSum += game.OreAlive();
         movingSum += game.OreMoving();
-        TimedFrame(state, game, frameUs);
+        TimedFrame(state, game, frameUs, &allocs);
         if (draw) floor.Frame();
     }
     FrameCounters(state, frameUs, oreSum, draw ? &floor : nullptr);
+    state.counters["allocs"] = double(allocs) / double(std::max<size_t>(1, frameUs.size()));
     state.counters["moving"] = movingSum / double(std::max<size_t>(1, frameUs.size()));
     state.counters["drawn"] = double(game.render->framesDrawn());
 }

@@ -1,5 +1,7 @@
 // Drawing cost: a frame of the sample scene at 1334 × 750 headless, and a busy scene of
-// 300 sprites and 20 labels. Read the median lines; each iteration also draws a frame of the
+// 300 sprites and 20 labels (still: the frame equals the last one, so this measures collecting,
+// recording and comparing, not drawing; the EngineFrame run moves every sprite and draws).
+// Read the median lines; each iteration also draws a frame of the
 // bare-SDL floor (Floor.h), reported as floor_us with ratio = median_us / floor_us.
 #include <benchmark/benchmark.h>
 

@@ -51,9 +51,14 @@ SceneManager::~SceneManager() {
 
 std::vector<Scene*> SceneManager::loadedScenes() const {
     std::vector<Scene*> out;
+    LoadedScenes(out);
+    return out;
+}
+
+void SceneManager::LoadedScenes(std::vector<Scene*>& out) const {
+    out.clear();
     if (m_active) out.push_back(m_active);
     out.push_back(m_dontDestroy.get());
-    return out;
 }
 
 std::filesystem::path SceneManager::ScenePath(const std::string& name) const {

@@ -80,6 +80,8 @@ public:
     Scene* dontDestroyScene() const { return m_dontDestroy.get(); }
     /// Loaded scenes: the active one, then the surviving one.
     std::vector<Scene*> loadedScenes() const;
+    /// The same into `out` (replacing what it held), keeping its capacity.
+    void LoadedScenes(std::vector<Scene*>& out) const;
 
     /// Replaces the active scene at the end of this frame. Unknown names are logged and ignored.
     void LoadScene(const std::string& name);

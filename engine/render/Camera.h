@@ -25,6 +25,13 @@ public:
     int cullingMask = -1;  // bit per object layer
     Rect rect{0, 0, 1, 1}; // viewport, fractions of the target
 
+    /// Joins the frame's list (engine/render/RenderLists.h); a subclass overriding these
+    /// calls them.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    ~Camera() override;
+
     /// The enabled camera tagged "MainCamera" (or else the first enabled camera); nullptr when none.
     static Camera* main();
     /// Enabled cameras of the loaded scenes in drawing order.

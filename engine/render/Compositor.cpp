@@ -107,6 +107,7 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
 
 void Compositor::SetTarget(uint32_t* pixels, int width, int height, int pitch) {
     FlushBatch(); // recorded drawing belongs to the old target
+    if (pixels != m_pixels || width != m_width || height != m_height || pitch / 4 != m_stride) Touched();
     m_pixels = pixels;
     m_width = width;
     m_height = height;
@@ -125,53 +126,57 @@ void Compositor::SetClip(PixelRect clip) {
 
 BandPool::BandPool(unsigned threads) {
     const int extra = int(std::max(1u, threads)) - 1;
-    for (int i = 0; i < extra; ++i)
-        m_workers.emplace_back([this, i] { Work(i + 1); });
+    for (int i = 0; i < extra; ++i) {
+        m_workers.push_back(std::make_unique<Worker>());
+        Worker* w = m_workers.back().get();
+        w->thread = std::thread([this, w, i] { Work(*w, i + 1); });
+    }
 }
 
 BandPool::~BandPool() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    for (std::thread& t : m_workers)
-        t.join();
+    m_stop = true;
+    for (auto& w : m_workers)
+        w->wake.release();
+    for (auto& w : m_workers)
+        w->thread.join();
 }
 
-void BandPool::Dispatch(void* job, void (*call)(void*, int)) {
-    if (m_workers.empty()) {
+void BandPool::Dispatch(void* job, void (*call)(void*, int), int count) {
+    count = std::clamp(count, 1, bands());
+    if (count == 1) {
         call(job, 0);
         return;
     }
-    {
-        std::lock_guard lock(m_mutex);
-        m_job = job;
-        m_call = call;
-        m_pending = int(m_workers.size());
-        ++m_generation;
-    }
-    m_wake.notify_all();
+    // Published to the workers by their semaphores' release.
+    m_job = job;
+    m_call = call;
+    for (int i = 0; i < count - 1; ++i)
+        m_workers[size_t(i)]->wake.release();
     call(job, 0);
-    std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [this] { return m_pending == 0; });
-    m_job = nullptr;
+    for (int i = 0; i < count - 1; ++i)
+        m_done.acquire();
 }
 
-void BandPool::Work(int band) {
-    uint64_t seen = 0;
-    std::unique_lock lock(m_mutex);
+void BandPool::Work(Worker& self, int band) {
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+        self.wake.acquire();
         if (m_stop) return;
-        seen = m_generation;
-        void* job = m_job;
-        auto call = m_call;
-        lock.unlock();
-        call(job, band);
-        lock.lock();
-        if (--m_pending == 0) m_done.notify_one();
+        m_call(m_job, band);
+        m_done.release();
     }
+}
+
+uint64_t PremulImage::NewStamp() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+
+bool Compositor::Op::operator==(const Op& o) const {
+    return kind == o.kind && a == o.a && b == o.b && clip.x == o.clip.x && clip.y == o.clip.y &&
+           clip.w == o.clip.w && clip.h == o.clip.h && rect.x == o.rect.x && rect.y == o.rect.y &&
+           rect.w == o.rect.w && rect.h == o.rect.h && color.r == o.color.r && color.g == o.color.g &&
+           color.b == o.color.b && color.a == o.color.a && img == o.img && stamp == o.stamp &&
+           std::equal(m, m + 6, o.m);
 }
 
 Compositor::Compositor() = default;
@@ -186,9 +191,104 @@ void Compositor::EndBatch() {
     m_recording = false;
 }
 
+void Compositor::BeginFrame() {
+    BeginBatch();
+    m_inFrame = true;
+    m_frameFlushes = 0;
+}
+
+bool Compositor::EndFrame() {
+    m_inFrame = false;
+    const bool whole = m_frameFlushes == 0;
+    if (whole && m_lastValid && m_ops == m_lastOps) {
+        m_ops.clear();
+        m_recording = false;
+        return false;
+    }
+    MarkHidden();
+    size_t from = 0, saveAt = kNoOp;
+    if (!whole) {
+        m_baseOps = 0; // SDL drew in between: the operations alone no longer say the pixels
+    } else {
+        // The operations this frame shares with the last one from the start: when they
+        // begin by covering the whole target, the pixels after them are the same as then.
+        size_t common = 0;
+        while (common < m_ops.size() && common < m_lastOps.size() && m_ops[common] == m_lastOps[common])
+            ++common;
+        // A fill left out because the next operation hides it must stay with that operation.
+        if (common > 0 && m_skip[common - 1]) --common;
+        if (m_baseOps > 0 && common >= m_baseOps) {
+            from = m_baseOps;
+            ++m_takenBack;
+        } else if (WorthKeeping(common))
+            saveAt = common;
+        if (from == 0) m_baseOps = 0;
+    }
+    if (!m_ops.empty()) DrawRecorded(from, saveAt);
+    if (saveAt != kNoOp) m_baseOps = saveAt;
+    // Swapped, not copied: both keep their capacity.
+    std::swap(m_ops, m_lastOps);
+    if (!whole) m_lastOps.clear();
+    m_lastValid = whole;
+    m_ops.clear();
+    m_recording = false;
+    return true;
+}
+
+bool Compositor::WorthKeeping(size_t count) const {
+    // Keeping the pixels costs a copy of the target now and one instead of drawing later:
+    // worth it only for a start that writes well over one target of pixels.
+    const double target = double(m_width) * double(m_height);
+    double pixels = 0;
+    bool covered = false;
+    for (size_t i = 0; i < count; ++i) {
+        if (m_skip[i]) continue;
+        const Op& op = m_ops[i];
+        const PixelRect all{0, 0, m_width, m_height};
+        const bool clipAll = op.clip.x <= 0 && op.clip.y <= 0 && op.clip.x + op.clip.w >= m_width &&
+                             op.clip.y + op.clip.h >= m_height;
+        auto spans = [&](PixelRect r) {
+            return r.x <= all.x && r.y <= all.y && r.x + r.w >= all.w && r.y + r.h >= all.h;
+        };
+        const bool plain = op.color.r >= 1 && op.color.g >= 1 && op.color.b >= 1 && op.color.a >= 1;
+        if (!covered) {
+            // The pixels before the first operation that hides them all are the last frame's.
+            if (!clipAll) return false;
+            if (op.kind == Op::FillOp && (op.a || op.color.a >= 1) && spans(op.rect))
+                covered = true;
+            else if (op.kind == Op::BlitOp && op.img->opaque && plain &&
+                     spans({op.rect.x, op.rect.y, op.img->w, op.img->h}))
+                covered = true;
+            else
+                return false;
+        }
+        const int w = op.kind == Op::FillOp ? op.rect.w : op.img->w;
+        const int h = op.kind == Op::FillOp ? op.rect.h : op.img->h;
+        pixels += double(std::min(w, op.clip.w)) * double(std::min(h, op.clip.h));
+    }
+    return covered && pixels >= 1.5 * target;
+}
+
+int Compositor::BandsFor(int maxBands, size_t from) const {
+    double pixels = from > 0 ? double(m_width) * double(m_height) : 0;
+    for (size_t i = from; i < m_ops.size(); ++i) {
+        const Op& op = m_ops[i];
+        const int w = op.kind == Op::FillOp ? op.rect.w : op.img->w;
+        const int h = op.kind == Op::FillOp ? op.rect.h : op.img->h;
+        pixels += double(std::min(w, op.clip.w)) * double(std::min(h, op.clip.h));
+    }
+    return std::clamp(int(pixels / m_pixelsPerBand), 1, std::max(1, std::min(maxBands, m_height / 64)));
+}
+
 void Compositor::FlushBatch() {
+    if (m_inFrame) ++m_frameFlushes;
     if (m_ops.empty()) return;
-    if (!m_pool) m_pool = std::make_unique<BandPool>();
+    MarkHidden();
+    DrawRecorded(0, kNoOp);
+    m_ops.clear();
+}
+
+void Compositor::MarkHidden() {
     // A fill that the very next operation, an untinted opaque picture, covers whole (a camera's
     // clear under a full-screen sky) is not drawn: those pixels would be written twice.
     m_skip.assign(m_ops.size(), 0);
@@ -211,12 +311,31 @@ void Compositor::FlushBatch() {
             b.rect.x <= x0 && b.rect.y <= y0 && b.rect.x + b.img->w >= x1 && b.rect.y + b.img->h >= y1;
         m_skip[i] = inClip && inPicture;
     }
-    const int bands = std::max(1, std::min(m_pool->bands(), m_height / 64));
-    // Band edges on whole rows; each band draws every operation clipped to its rows.
-    auto job = [this, bands](int band) {
+}
+
+void Compositor::DrawRecorded(size_t from, size_t saveAt) {
+    if (!m_pool) m_pool = std::make_unique<BandPool>();
+    if (saveAt != kNoOp) m_base.resize(size_t(m_width) * size_t(m_height));
+    const int bands = BandsFor(m_pool->bands(), from);
+    // Band edges on whole rows; each band draws every operation clipped to its rows, and
+    // keeps or takes back its own rows of the kept pixels.
+    auto rows = [this](int top, int bottom, bool save) {
+        const size_t w = size_t(m_width);
+        for (int y = top; y < bottom; ++y) {
+            uint32_t* target = m_pixels + size_t(y) * size_t(m_stride);
+            uint32_t* kept = m_base.data() + size_t(y) * w;
+            if (save)
+                std::copy_n(target, w, kept);
+            else
+                std::copy_n(kept, w, target);
+        }
+    };
+    auto job = [&, bands](int band) {
         if (band >= bands) return;
         const int top = m_height * band / bands, bottom = m_height * (band + 1) / bands;
-        for (size_t i = 0; i < m_ops.size(); ++i) {
+        if (from > 0) rows(top, bottom, false);
+        for (size_t i = from; i < m_ops.size(); ++i) {
+            if (i == saveAt) rows(top, bottom, true);
             if (m_skip[i]) continue;
             const Op& op = m_ops[i];
             PixelRect clip = op.clip;
@@ -236,12 +355,9 @@ void Compositor::FlushBatch() {
                 break;
             }
         }
+        if (saveAt == m_ops.size()) rows(top, bottom, true);
     };
-    if (bands == 1)
-        job(0);
-    else
-        m_pool->Run(job);
-    m_ops.clear();
+    m_pool->Run(job, bands);
 }
 
 void Compositor::Fill(PixelRect dst, Color c, bool replace) {
@@ -254,6 +370,7 @@ void Compositor::Fill(PixelRect dst, Color c, bool replace) {
         m_ops.push_back(op);
         return;
     }
+    Touched();
     DoFill(dst, c, replace, m_clip);
 }
 
@@ -371,9 +488,11 @@ void Compositor::Blit(const PremulImage& img, int x, int y, bool flipX, bool fli
         op.rect = {x, y, 0, 0};
         op.color = c;
         op.img = &img;
+        op.stamp = img.stamp;
         m_ops.push_back(op);
         return;
     }
+    Touched();
     DoBlit(img, x, y, flipX, flipY, c, m_clip);
 }
 
@@ -490,10 +609,12 @@ void Compositor::BlitAffine(const PremulImage& img, const float m[6], Color c) {
         op.clip = m_clip;
         op.color = c;
         op.img = &img;
+        op.stamp = img.stamp;
         std::copy(m, m + 6, op.m);
         m_ops.push_back(op);
         return;
     }
+    Touched();
     DoBlitAffine(img, m, c, m_clip);
 }
 
@@ -541,6 +662,7 @@ const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w,
     m[5] = float(out.h / 2.0 - m[3] * w / 2.0 - m[4] * h / 2.0);
     MapBack(upright, m, {0, 0, out.w, out.h},
             [&](int x, int y, uint32_t v) { out.px[size_t(y) * size_t(out.w) + size_t(x)] = v; });
+    out.stamp = PremulImage::NewStamp();
     Entry& e = m_cache[key];
     m_bytes -= e.image.px.size() * 4;
     e.image = std::move(out);
@@ -585,6 +707,7 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
     }
     e.image.opaque =
         std::all_of(e.image.px.begin(), e.image.px.end(), [](uint32_t p) { return p >> 24 == 255; });
+    e.image.stamp = PremulImage::NewStamp();
     e.version = t.version();
     e.lastUsed = m_frame;
     m_bytes += e.image.px.size() * 4;
@@ -594,6 +717,7 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
 
 void Compositor::Stretch(const PremulImage& source, PixelRect dst) {
     FlushBatch();
+    Touched();
     int x0 = std::max(dst.x, m_clip.x), y0 = std::max(dst.y, m_clip.y);
     int x1 = std::min(dst.x + dst.w, m_clip.x + m_clip.w), y1 = std::min(dst.y + dst.h, m_clip.y + m_clip.h);
     if (x0 >= x1 || y0 >= y1 || source.w <= 0 || source.h <= 0) return;

@@ -9,11 +9,12 @@
 // drawn, and the flush draws them in order in horizontal bands, one per core, on a pool of
 // threads: every pixel gets exactly the operations and the order it would get drawn at once,
 // so the pixels are the same. Anything else that writes the target (SDL) needs a flush first.
-#include <condition_variable>
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <semaphore>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -34,34 +35,43 @@ struct PremulImage {
     std::vector<uint32_t> px;
     /// Every pixel fully covered (set for cached copies): drawn untinted it hides what is below.
     bool opaque = false;
+    /// Changes whenever the pixels are set anew (NewStamp), so that a frame recorded twice
+    /// over the same pictures is known to be the same.
+    uint64_t stamp = 0;
+    static uint64_t NewStamp();
 };
 
 /// Threads that run one job over a number of bands and wait for all of them; sized by the
-/// machine's cores (none of its own on one core: the caller runs every band).
+/// machine's cores (none of its own on one core: the caller runs every band). Each worker
+/// sleeps on a semaphore of its own, so a job of few bands wakes only the workers it needs
+/// and an idle pool costs nothing.
 class BandPool {
 public:
     explicit BandPool(unsigned threads = std::thread::hardware_concurrency());
     ~BandPool();
     BandPool(const BandPool&) = delete;
     BandPool& operator=(const BandPool&) = delete;
-    /// Bands a job is split into: the workers and the calling thread.
+    /// Most bands a job can be split into: the workers and the calling thread.
     int bands() const { return int(m_workers.size()) + 1; }
-    /// Runs job(band) for every band in [0, bands()) and returns when all are done.
-    template <class F> void Run(F& job) {
-        Dispatch(&job, [](void* j, int band) { (*static_cast<F*>(j))(band); });
+    /// Runs job(band) for every band in [0, count) (clamped to [1, bands()]), band 0 on the
+    /// calling thread, and returns when all are done.
+    template <class F> void Run(F& job, int count) {
+        Dispatch(
+            &job, [](void* j, int band) { (*static_cast<F*>(j))(band); }, count);
     }
 
 private:
-    void Dispatch(void* job, void (*call)(void*, int));
-    void Work(int band);
-    std::vector<std::thread> m_workers;
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
+    struct Worker {
+        std::thread thread;
+        std::binary_semaphore wake{0};
+    };
+    void Dispatch(void* job, void (*call)(void*, int), int count);
+    void Work(Worker& self, int band);
+    std::vector<std::unique_ptr<Worker>> m_workers;
+    std::counting_semaphore<> m_done{0};
     void* m_job = nullptr;
     void (*m_call)(void*, int) = nullptr;
-    uint64_t m_generation = 0;
-    int m_pending = 0;
-    bool m_stop = false;
+    std::atomic<bool> m_stop = false;
 };
 
 class Compositor {
@@ -110,7 +120,22 @@ public:
     void FlushBatch();
     /// Stops recording (after drawing what was recorded).
     void EndBatch();
+    /// Records a whole frame of the current target, like BeginBatch.
+    void BeginFrame();
+    /// Ends a frame begun by BeginFrame. When it was recorded in one piece and matches the
+    /// previous frame operation for operation, over the same pictures, and nothing else wrote
+    /// the target in between, the target already holds its pixels: nothing is drawn and the
+    /// result is false. Otherwise it is drawn (EndBatch) and the result is true; when it starts
+    /// with the same operations as the previous frame, covering the whole target first and
+    /// writing over one and a half targets of pixels, the pixels after them are kept, and
+    /// later frames starting the same way take them back instead of drawing that start.
+    bool EndFrame();
+    /// Pixels written that make waking one more band worth it (tests lower it to 1 to split
+    /// even tiny pictures into bands).
+    void SetPixelsPerBand(int pixels) { m_pixelsPerBand = std::max(1, pixels); }
     size_t cachedBytes() const { return m_bytes; }
+    /// Frames whose start was taken back from kept pixels instead of drawn (see EndFrame).
+    uint64_t startsTakenBack() const { return m_takenBack; }
     /// Pictures prepared (premultiplied and scaled) so far: cache misses.
     uint64_t prepared() const { return m_prepared; }
 
@@ -122,13 +147,43 @@ private:
         PixelRect rect; // fill's rectangle; blit's x, y
         Color color;
         const PremulImage* img = nullptr;
+        uint64_t stamp = 0; // img's when recorded
         float m[6] = {0, 0, 0, 0, 0, 0};
+        bool operator==(const Op& o) const;
     };
+    /// Bands worth waking for the recorded operations: about m_pixelsPerBand written each.
+    int BandsFor(int maxBands, size_t from) const;
+    /// Something wrote the target outside a whole recorded frame.
+    void Touched() {
+        m_lastValid = false;
+        m_baseOps = 0;
+    }
+    static constexpr size_t kNoOp = ~size_t(0);
+    /// Marks the recorded operations whose pixels the next one hides (m_skip).
+    void MarkHidden();
+    /// Draws the recorded operations from `from` on, after taking back the kept pixels when
+    /// `from` > 0; keeps the pixels as they are before operation `saveAt` (kNoOp: none).
+    void DrawRecorded(size_t from, size_t saveAt);
+    /// The first `count` operations start by hiding the whole target and write enough to be
+    /// worth keeping their result.
+    bool WorthKeeping(size_t count) const;
     void DoFill(PixelRect dst, Color c, bool replace, PixelRect clip);
     void DoBlit(const PremulImage& img, int x, int y, bool flipX, bool flipY, Color c, PixelRect clip);
     void DoBlitAffine(const PremulImage& img, const float toTarget[6], Color c, PixelRect clip);
     bool m_recording = false;
     std::vector<Op> m_ops;
+    // The last whole frame's operations, valid while nothing else has written the target.
+    std::vector<Op> m_lastOps;
+    bool m_lastValid = false;
+    // The target's pixels after the first m_baseOps operations of the frames since they last
+    // changed (0: none kept): static layers at the back (sky, far scenery) are not drawn again.
+    std::vector<uint32_t> m_base;
+    size_t m_baseOps = 0;
+    uint64_t m_takenBack = 0;
+    bool m_inFrame = false;
+    int m_frameFlushes = 0; // flushes in the current frame before its end
+    // Waking a worker costs about as much as blending this many pixels.
+    int m_pixelsPerBand = 32768;
     std::vector<uint8_t> m_skip;      // per recorded operation: hidden by what follows
     std::unique_ptr<BandPool> m_pool; // made on the first flush
 

@@ -13,6 +13,12 @@ public:
     /// False for overlays nested in another one, which draws them as part of itself.
     virtual bool isRootOverlay() const { return true; }
     virtual void DrawOverlay(Painter& painter) = 0;
+    /// Joins the frame's list (engine/render/RenderLists.h); a subclass overriding these
+    /// calls them.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    ~OverlayRenderer() override;
 };
 
 } // namespace engine

@@ -66,6 +66,9 @@ public:
     /// Index of a sorting layer, back to front ("Default" for unknown names).
     int SortingLayerIndex(const std::string& name) const;
     uint64_t framesDrawn() const { return m_framesDrawn; }
+    /// Counts the changes of the frame picture's pixels: a frame drawn exactly as the one
+    /// before it leaves them (and this count) as they were, so a window need not copy them.
+    uint64_t frameChanges() const { return m_frameChanges; }
     /// Pictures prepared for drawing so far (again only after a picture or its size on screen changed).
     uint64_t textureUploads() const;
 
@@ -74,11 +77,14 @@ public:
 
 private:
     void EnsureTarget();
+    /// Fills the frame's lists: cameras, renderers and overlays in drawing order.
+    void Collect();
     void DrawScene();
     Engine& m_engine;
     RenderTargetOptions m_options;
     std::unique_ptr<Impl> m_impl;
     uint64_t m_framesDrawn = 0;
+    uint64_t m_frameChanges = 0;
     bool m_drawnThisFrame = false;
     bool m_showingImage = false; // the frame holds a presented picture, not the scene
     bool m_ownsSvgCache = false; // pointed the SVG disk cache at this engine's data directory

@@ -16,6 +16,13 @@ public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
 
+    /// Joins the frame's list (engine/render/RenderLists.h); a subclass overriding these
+    /// calls them.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    ~Renderer() override;
+
     /// Draws for one camera; called by the render system while the renderer is active and enabled.
     virtual void DrawWorld(Painter& painter, const CameraView& view) = 0;
 

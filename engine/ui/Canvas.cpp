@@ -145,14 +145,17 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    OverlayRenderer::OnEnable();
     if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
 }
 
 void Canvas::OnDisable() {
+    OverlayRenderer::OnDisable();
     Unregister(this);
 }
 
 void Canvas::OnDestroy() {
+    OverlayRenderer::OnDestroy();
     Unregister(this);
 }
 

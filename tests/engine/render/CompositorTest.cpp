@@ -1,8 +1,11 @@
 // The blend loops against a plain floating-point "over", for every tint kind and mirroring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "engine/render/Compositor.h"
@@ -265,6 +268,7 @@ TEST(Compositor, BatchedDrawingInBandsMatchesDrawingAtOnce) {
         tex.mutablePixels()[0] ^= 0x00ffffffu; // as it was before the first draw
         tex.Apply();
         b.SetTarget(batched.data(), W, H, W * 4);
+        b.SetPixelsPerBand(1); // every band this height allows, small as the pictures are
         b.BeginBatch();
         draw(b);
         b.EndBatch();
@@ -273,19 +277,171 @@ TEST(Compositor, BatchedDrawingInBandsMatchesDrawingAtOnce) {
     EXPECT_GE(engine::BandPool().bands(), int(std::max(1u, std::thread::hardware_concurrency())));
 }
 
-// A pool of one core runs every band on the caller; two or more share them; each band runs
-// once per job, job after job.
+// A pool of one core runs every band on the caller; two or more share them; each band asked
+// for runs once per job, job after job, and a job never runs more bands than the pool has.
 TEST(Compositor, BandPoolRunsEveryBandOnceOnAnyNumberOfCores) {
     for (unsigned cores : {0u, 1u, 2u, 15u}) {
-        SCOPED_TRACE(cores);
         engine::BandPool pool(cores);
-        EXPECT_EQ(pool.bands(), int(std::max(1u, cores)));
-        std::vector<int> runs(size_t(pool.bands()), 0);
-        for (int job = 0; job < 50; ++job) {
-            auto count = [&](int band) { ++runs[size_t(band)]; };
-            pool.Run(count);
+        EXPECT_EQ(pool.bands(), int(std::max(1u, cores))) << cores << " cores";
+        for (int asked : {0, 1, 2, pool.bands(), pool.bands() + 3}) {
+            SCOPED_TRACE(std::to_string(cores) + " cores, " + std::to_string(asked) + " bands asked");
+            std::vector<int> runs(size_t(pool.bands()), 0);
+            for (int job = 0; job < 50; ++job) {
+                auto count = [&](int band) { ++runs[size_t(band)]; };
+                pool.Run(count, asked);
+            }
+            const int ran = std::clamp(asked, 1, pool.bands());
+            for (int band = 0; band < pool.bands(); ++band)
+                EXPECT_EQ(runs[size_t(band)], band < ran ? 50 : 0) << "band " << band;
         }
-        EXPECT_EQ(runs, std::vector<int>(size_t(pool.bands()), 50));
+    }
+}
+
+// A frame recorded exactly as the one before is not drawn again; any difference (a colour, a
+// picture's pixels, a direct draw onto the target, another target) draws it.
+TEST(Compositor, AFrameEqualToThePreviousOneIsNotDrawnAgain) {
+    const int W = 40, H = 30;
+    std::vector<uint32_t> frame(size_t(W) * H, 0xff000000u), other(frame);
+    engine::Texture2D tex(8, 8);
+    for (auto& p : tex.mutablePixels())
+        p = 0xff336699u;
+    tex.Apply();
+    Compositor comp;
+    comp.SetTarget(frame.data(), W, H, W * 4);
+    Color tint{1, 1, 1, 1};
+    auto frameOf = [&] {
+        comp.BeginFrame();
+        comp.Fill({0, 0, W, H}, {0.1f, 0.2f, 0.3f, 1}, true);
+        comp.Blit(comp.Scaled(tex, {0, 0, 8, 8}, 16, 16, false), 4, 4, false, false, tint);
+        return comp.EndFrame();
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing (first frame)", [] {}, true},
+        {"nothing", [] {}, false},
+        {"nothing again", [] {}, false},
+        {"the tint",
+         [&] {
+             tint = {1, 0.5f, 1, 1};
+         },
+         true},
+        {"nothing after the tint", [] {}, false},
+        {"the picture's pixels",
+         [&] {
+             tex.mutablePixels()[0] = 0xffffffffu;
+             tex.Apply();
+         },
+         true},
+        {"a direct fill",
+         [&] {
+             comp.Fill({0, 0, 3, 3}, {1, 0, 0, 1}, true);
+         },
+         true},
+        {"another target and back",
+         [&] {
+             comp.SetTarget(other.data(), W, H, W * 4);
+             comp.SetTarget(frame.data(), W, H, W * 4);
+         },
+         true},
+        {"nothing at the end", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const std::vector<uint32_t> before = frame;
+        EXPECT_EQ(frameOf(), c.drawn) << "after changing " << c.change;
+        if (!c.drawn) {
+            EXPECT_EQ(frame, before) << "after changing " << c.change;
+        }
+        std::vector<uint32_t> fresh(size_t(W) * H, 0xff000000u);
+        Compositor ref;
+        ref.SetTarget(fresh.data(), W, H, W * 4);
+        ref.Fill({0, 0, W, H}, {0.1f, 0.2f, 0.3f, 1}, true);
+        ref.Blit(ref.Scaled(tex, {0, 0, 8, 8}, 16, 16, false), 4, 4, false, false, tint);
+        EXPECT_EQ(frame, fresh) << "the pixels after changing " << c.change;
+    }
+}
+
+// A frame that starts as the last one did (an opaque back covering the target, layers over it)
+// takes those pixels back instead of drawing them again; whatever changes, at the back, in the
+// middle or on top, the pixels are those of a frame drawn from nothing.
+TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
+    const int W = 64, H = 48;
+    std::mt19937 rng(11);
+    std::vector<PremulImage> layers;
+    for (int i = 0; i < 3; ++i)
+        layers.push_back(RandomImage(W, H, rng)); // three partly clear layers: enough to keep
+    PremulImage sky{W, H, std::vector<uint32_t>(size_t(W) * H, 0xff204060u)};
+    sky.opaque = true;
+    sky.stamp = PremulImage::NewStamp();
+    for (auto& l : layers)
+        l.stamp = PremulImage::NewStamp();
+    PremulImage top = RandomImage(10, 10, rng);
+    top.stamp = PremulImage::NewStamp();
+    struct State {
+        Color backTint{1, 1, 1, 1};
+        int layerX = 0, topX = 5;
+        bool clear = true;
+    } st;
+    auto record = [&](Compositor& c) {
+        if (st.clear) c.Fill({0, 0, W, H}, {0, 0, 0, 1}, true); // hidden by the sky: left out
+        c.Blit(sky, 0, 0, false, false, st.backTint);
+        for (size_t i = 0; i < layers.size(); ++i)
+            c.Blit(layers[i], i == 1 ? st.layerX : 0, 0, false, false, {1, 1, 1, 1});
+        c.Blit(top, st.topX, 7, false, false, {1, 1, 1, 1});
+    };
+    std::vector<uint32_t> frame(size_t(W) * H, 0xff000000u);
+    Compositor comp;
+    comp.SetTarget(frame.data(), W, H, W * 4);
+    comp.SetPixelsPerBand(1);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool takenBack;
+    };
+    const Case cases[] = {
+        {"nothing (first frame)", [] {}, false},
+        {"the top picture moved", [&] { st.topX = 20; }, false}, // the start is kept
+        {"the top picture moved again", [&] { st.topX = 33; }, true},
+        {"a middle layer moved", [&] { st.layerX = 3; }, false}, // a shorter start kept
+        {"the top picture moved after that", [&] { st.topX = 2; }, true},
+        {"the back tinted",
+         [&] {
+             st.backTint = {0.5f, 1, 1, 1};
+         },
+         false},
+        {"the top picture moved once more", [&] { st.topX = 40; }, false},
+        {"the top picture moved yet again", [&] { st.topX = 41; }, true},
+        {"no clear under the sky, the back untinted",
+         [&] {
+             st.clear = false;
+             st.backTint = {1, 1, 1, 1};
+         },
+         false},
+        {"the top picture moved at last", [&] { st.topX = 12; }, false},
+        {"a direct fill between frames",
+         [&] {
+             comp.Fill({0, 0, W, H}, {1, 0, 0, 1}, true);
+         },
+         false},
+        {"the top picture moved to the end", [&] { st.topX = 50; }, false},
+        {"the top picture moved back", [&] { st.topX = 1; }, true},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const uint64_t before = comp.startsTakenBack();
+        comp.BeginFrame();
+        record(comp);
+        comp.EndFrame();
+        EXPECT_EQ(comp.startsTakenBack() - before, c.takenBack ? 1u : 0u) << "after changing " << c.change;
+        std::vector<uint32_t> fresh(size_t(W) * H, 0xff000000u);
+        Compositor ref;
+        ref.SetTarget(fresh.data(), W, H, W * 4);
+        record(ref);
+        EXPECT_EQ(frame, fresh) << "after changing " << c.change;
     }
 }
 

@@ -1,6 +1,9 @@
 // Sprites on screen: placement, mirroring, sorting, tint, culling, missing pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -152,6 +155,68 @@ TEST_F(SpriteRendererTest, SortsByLayerThenOrderThenDepthThenSceneOrder) {
                     std::string(c.redLayer) + "/" + std::to_string(c.redOrder) + " vs " + c.blueLayer + "/" +
                         std::to_string(c.blueOrder));
     }
+}
+
+// Ties go by the place in the scene, not by when a renderer was last enabled: re-enabling,
+// reactivating or moving an object among its siblings or under another parent keeps that rule.
+TEST_F(SpriteRendererTest, TiesFollowTheSceneOrderWhateverWasEnabledLast) {
+    auto* red = Add(SolidSprite(kRed), {}, "Red");
+    auto* blue = Add(SolidSprite(kBlue), {}, "Blue");
+    auto* holder = engine::GameObject::Create("Holder");
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Color top;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, kBlue},
+        {"blue disabled and enabled again",
+         [&] {
+             blue->SetEnabled(false);
+             blue->SetEnabled(true);
+         },
+         kBlue},
+        {"red disabled and enabled again",
+         [&] {
+             red->SetEnabled(false);
+             red->SetEnabled(true);
+         },
+         kBlue},
+        {"red deactivated and activated again",
+         [&] {
+             red->gameObject()->SetActive(false);
+             red->gameObject()->SetActive(true);
+         },
+         kBlue},
+        {"red moved after blue", [&] { red->transform()->SetAsLastSibling(); }, kRed},
+        {"red moved first again", [&] { red->transform()->SetAsFirstSibling(); }, kBlue},
+        {"blue under a later object", [&] { blue->transform()->SetParent(holder->transform()); }, kBlue},
+        {"red under that object's child list after blue",
+         [&] { red->transform()->SetParent(holder->transform()); }, kRed},
+        {"the holder's own renderer drawn below its children",
+         [&] {
+             auto* own = holder->AddComponent<engine::SpriteRenderer>();
+             own->sprite = SolidSprite(kGreen);
+         },
+         kRed},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        e.StepFrames(1);
+        ExpectColor(At({0, 0}), c.top, 0.03f, std::string("after ") + c.change);
+    }
+}
+
+// Renderers of another engine (its scenes are not loaded here) are not drawn by this one.
+TEST_F(SpriteRendererTest, DrawsOnlyTheRenderersOfItsOwnScenes) {
+    Add(SolidSprite(kBlue), {0, 3, 0}, "Here");
+    engine::Engine other{{.screenWidth = 400, .screenHeight = 200}};
+    other.scenes().CreateScene("other");
+    auto* go = engine::GameObject::Create("Elsewhere"); // in the engine made last: `other`
+    go->AddComponent<engine::SpriteRenderer>()->sprite = SolidSprite(kRed);
+    e.StepFrames(1);
+    ExpectColor(At({0, 3}), kBlue);
+    ExpectColor(At({0, 0}), kBlack);
 }
 
 TEST_F(SpriteRendererTest, TintsWithColourAndAlpha) {
