@@ -42,17 +42,13 @@ void AudioSystem::Adopt(Opened opened) {
     }
     m_device->onFinished = [this](int channel) { OnDeviceFinished(channel); };
     // Sounds started while the device was opening go on from where the silent clock has them.
-    StartWaiting();
-}
-
-void AudioSystem::StartWaiting() {
     std::vector<ObjectId> failed;
     for (auto& v : m_voices) {
         AudioSource* s = v.source.Get();
-        if (!s || v.channel >= 0) continue;
+        if (!s) continue;
         if (!StartOnDevice(v, s->m_time))
             failed.push_back(v.source.id());
-        else if (v.channel >= 0 && s->m_paused)
+        else if (s->m_paused)
             m_device->SetPaused(v.channel, true);
     }
     End(failed);
@@ -129,10 +125,8 @@ void AudioSystem::Finish(AudioSource* s) {
 
 bool AudioSystem::StartOnDevice(Voice& v, double from) {
     if (!m_device) return true;
-    const int channel = m_device->Start(*v.clip, from, v.loop, v.pitch, v.volume, v.channel);
-    // Still being decoded: on the silent clock until a later frame starts it (BeginFrame).
-    v.channel = channel == MixerDevice::kPending ? -1 : channel;
-    return channel >= 0 || channel == MixerDevice::kPending;
+    v.channel = m_device->Start(*v.clip, from, v.loop, v.pitch, v.volume, v.channel);
+    return v.channel >= 0;
 }
 
 void AudioSystem::Play(AudioSource& s) {
@@ -182,8 +176,6 @@ void AudioSystem::Seek(AudioSource& s, double seconds) {
 void AudioSystem::BeginFrame() {
     if (m_opening.valid() && m_opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         Adopt(m_opening.get());
-    else if (m_device)
-        StartWaiting(); // sounds whose clip was being decoded
     const double dt = m_engine.time().unscaledDeltaTime;
     std::vector<AudioSource*> finished;
     for (auto& v : m_voices) {

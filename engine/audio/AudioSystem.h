@@ -93,9 +93,6 @@ private:
     };
     static Opened OpenDevice();
     void Adopt(Opened opened);
-    /// Starts on the device the sounds that wait on the silent clock (device just open, clip
-    /// decoded since).
-    void StartWaiting();
     /// Stops the voices of these sources and marks the sources stopped.
     void End(const std::vector<ObjectId>& sources);
 

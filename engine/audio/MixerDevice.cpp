@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -64,8 +62,6 @@ namespace {
 // Decoded sounds up to this size stay for the run (the game's effects, played again and again);
 // longer ones (music) only while a channel plays them.
 constexpr size_t kKeptPcmBytes = size_t(1) << 20;
-// Files larger than this (compressed music) are decoded on a worker thread.
-constexpr uintmax_t kDecodeAsideBytes = 256 * 1024;
 } // namespace
 
 struct MixerDevice::Slot {
@@ -127,9 +123,6 @@ MixerDevice::~MixerDevice() {
     ++g_generation;
     Mix_HaltChannel(-1);
     // The decoded chunks go back to the mixer while it is still open.
-    for (auto& [file, decoding] : m_decoding)
-        if (Mix_Chunk* c = decoding.get().first) Mix_FreeChunk(c);
-    m_decoding.clear();
     m_slots.clear();
     m_keptPcm.clear();
     m_pcm.clear();
@@ -149,7 +142,7 @@ void MixerDevice::OnChannelDone(int channel) {
     });
 }
 
-std::shared_ptr<MixerDevice::Pcm> MixerDevice::Decoded(const AudioClip& clip, float pitch, bool& pending) {
+std::shared_ptr<MixerDevice::Pcm> MixerDevice::Decoded(const AudioClip& clip, float pitch) {
     const std::string file = clip.file().string();
     if (m_failed.count(file)) return nullptr;
     const int cents = int(std::lround(pitch * 100));
@@ -157,32 +150,10 @@ std::shared_ptr<MixerDevice::Pcm> MixerDevice::Decoded(const AudioClip& clip, fl
 
     std::shared_ptr<Pcm> base = Cached(file, 100);
     if (!base) {
-        std::pair<Mix_Chunk*, std::string> decoded{nullptr, ""};
-        std::error_code ec;
-        if (auto it = m_decoding.find(file); it != m_decoding.end()) {
-            if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-                pending = true;
-                return nullptr;
-            }
-            decoded = it->second.get();
-            m_decoding.erase(it);
-        } else if (std::filesystem::file_size(clip.file(), ec) > kDecodeAsideBytes && !ec) {
-            // Decoding a minute of music takes longer than a frame: it goes aside, and the
-            // sound waits on the silent clock meanwhile.
-            m_decoding[file] = std::async(std::launch::async, [file] {
-                Mix_Chunk* c = Mix_LoadWAV(file.c_str());
-                return std::make_pair(c, c ? std::string() : std::string(Mix_GetError()));
-            });
-            pending = true;
-            return nullptr;
-        } else {
-            decoded.first = Mix_LoadWAV(file.c_str());
-            if (!decoded.first) decoded.second = Mix_GetError();
-        }
-        Mix_Chunk* c = decoded.first;
+        Mix_Chunk* c = Mix_LoadWAV(file.c_str());
         if (!c) {
             m_failed.insert(file);
-            Log::EngineF(LogLevel::Error, "audio", "cannot decode \"{}\": {}", file, decoded.second);
+            Log::EngineF(LogLevel::Error, "audio", "cannot decode \"{}\": {}", file, Mix_GetError());
             return nullptr;
         }
         base = std::make_shared<Pcm>();
@@ -241,9 +212,7 @@ int MixerDevice::FreeChannel() {
 int MixerDevice::Start(const AudioClip& clip, double from, bool loop, float pitch, float volume,
                        int channel) {
     if (channel >= 0) Halt(channel);
-    bool pending = false;
-    auto pcm = Decoded(clip, pitch, pending);
-    if (pending) return kPending;
+    auto pcm = Decoded(clip, pitch);
     if (!pcm || pcm->frames == 0) return -1;
     if (channel < 0 || channel >= int(m_slots.size())) channel = FreeChannel();
     if (channel < 0) {

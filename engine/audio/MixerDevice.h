@@ -6,14 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -32,14 +29,10 @@ public:
     bool fellBack() const { return m_fellBack; }
     int frequency() const { return m_frequency; }
 
-    /// Start's answer while a long clip (music) is decoded on a worker thread: ask again on a
-    /// later frame.
-    static constexpr int kPending = -2;
-
     /// Plays `clip` from `from` seconds at `pitch` (speed factor) and `volume` (0…1, above 1
     /// amplifies) on
     /// `channel` (a free one when -1; the one given is halted first). Returns the channel,
-    /// kPending while the clip is being decoded, or -1 when it cannot be (logged once per file).
+    /// or -1 when the clip cannot be decoded (logged once per file).
     int Start(const AudioClip& clip, double from, bool loop, float pitch, float volume, int channel = -1);
     /// Stops at once; no finish is reported.
     void Halt(int channel);
@@ -60,7 +53,7 @@ private:
     struct Pcm;
     struct Slot;
     MixerDevice() = default;
-    std::shared_ptr<Pcm> Decoded(const AudioClip& clip, float pitch, bool& pending);
+    std::shared_ptr<Pcm> Decoded(const AudioClip& clip, float pitch);
     int FreeChannel();
     void Finished(int channel, uint32_t serial);
     static void OnChannelDone(int channel);
@@ -76,8 +69,6 @@ private:
     // Decoded clips by file and pitch in cents; short ones are also held in m_keptPcm.
     std::map<std::pair<std::string, int>, std::weak_ptr<Pcm>> m_pcm;
     std::vector<std::shared_ptr<Pcm>> m_keptPcm;
-    // Long clips being decoded: the mixer's chunk, or the reason it failed.
-    std::map<std::string, std::future<std::pair<Mix_Chunk*, std::string>>> m_decoding;
     std::set<std::string> m_failed;
 };
 

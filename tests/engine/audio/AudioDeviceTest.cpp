@@ -119,17 +119,12 @@ TEST_F(AudioDeviceTest, ALongSoundIsHeldDecodedOnlyWhileItPlays) {
     blip->Play();
     const size_t shortBytes = audio->decodedBytes();
     EXPECT_GT(shortBytes, 0u);
-    // A long file is decoded aside: the sound runs on the silent clock until a frame finds it
-    // decoded, then sounds on the device from there.
     music->Play();
-    EXPECT_TRUE(music->isPlaying());
-    ASSERT_TRUE(StepUntil([&] { return audio->decodedBytes() >= shortBytes + bytes; }));
-    EXPECT_TRUE(StepUntil([&] { return audio->mixerChannelsPlaying() >= 1; }));
-    EXPECT_TRUE(music->isPlaying());
+    EXPECT_GE(audio->decodedBytes(), shortBytes + bytes);
     music->Stop();
     EXPECT_EQ(audio->decodedBytes(), shortBytes) << "the long one goes, the short one stays";
     music->Play(); // decoded again
-    EXPECT_TRUE(StepUntil([&] { return audio->decodedBytes() >= shortBytes + bytes; }));
+    EXPECT_GE(audio->decodedBytes(), shortBytes + bytes);
     EXPECT_TRUE(music->isPlaying());
 }
 
