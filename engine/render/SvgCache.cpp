@@ -1,6 +1,7 @@
 #include "engine/render/SvgCache.h"
 
 #include <fmt/core.h>
+#include <xxhash.h>
 
 #include <cstdint>
 #include <cstring>
@@ -33,30 +34,10 @@ std::mutex g_mutex;
 std::filesystem::path g_dir;
 bool g_off = false; // the folder could not be written this run
 
-uint64_t Rotl(uint64_t v, int k) {
-    return (v << k) | (v >> (64 - k));
-}
-
-// A word-at-a-time hash over four independent lanes: a second start checks every cached pixel,
-// and a byte-at-a-time hash over megabytes of them cost more than reading them.
+// xxHash's XXH3: a second start checks every cached pixel, and a byte-at-a-time hash over
+// megabytes of them cost more than reading them.
 uint64_t Hash(const void* data, size_t n) {
-    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-    const auto* p = static_cast<const unsigned char*>(data);
-    uint64_t lane[4] = {0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull,
-                        0x082EFA98EC4E6C89ull};
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        for (int l = 0; l < 4; ++l) {
-            uint64_t w;
-            std::memcpy(&w, p + i + size_t(l) * 8, 8);
-            lane[l] = Rotl((lane[l] ^ w) * kMul, 31);
-        }
-    uint64_t h = uint64_t(n) * kMul;
-    for (uint64_t v : lane)
-        h = Rotl((h ^ v) * kMul, 27);
-    for (; i < n; ++i)
-        h = (h ^ p[i]) * 0x100000001b3ull;
-    return (h ^ (h >> 29)) * kMul;
+    return XXH3_64bits(data, n);
 }
 
 uint32_t Bits(float f) {
