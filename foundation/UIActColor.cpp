@@ -1,6 +1,7 @@
 #include "foundation/UIActColor.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 
 UIActColor::UIActColor(engine::RectTransform* _rectTransform, engine::Color _startColor,
                        engine::Color _endColor, float _duration)

@@ -1,6 +1,7 @@
 #include "foundation/UIActPosition.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 
 UIActPosition::UIActPosition(engine::RectTransform* _rectTransform, engine::Vector3 _startPosition,
                              engine::Vector3 _endPosition, float _duration)

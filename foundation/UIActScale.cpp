@@ -1,6 +1,7 @@
 #include "foundation/UIActScale.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 
 UIActScale::UIActScale(engine::RectTransform* _rectTransform, float _startScale, float _endScale,
                        float _duration)

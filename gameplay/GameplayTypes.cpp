@@ -1,6 +1,7 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "gameplay/GameCamera.h"
@@ -44,6 +45,7 @@
 #include "shell/BootLoader.h"
 #include "shell/BuildSettings.h"
 #include "shell/ChangeLanguagePanel.h"
+#include "shell/FocusFrame.h"
 #include "shell/InfoPanel.h"
 #include "shell/JoinQQ.h"
 #include "shell/Localization.h"
@@ -140,6 +142,7 @@ void RegisterGameTypes() {
     engine::TypeOf<InfoPanel>();
     engine::TypeOf<PrivacyHyperText>();
     engine::TypeOf<PrivacyUI>();
+    engine::TypeOf<FocusFrame>();
 
     // Cross-promotion
     engine::TypeOf<VomoGameData>();

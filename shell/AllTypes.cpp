@@ -1,6 +1,7 @@
 // Every module's types, registered once at start-up (the program, benchmarks and tools call it).
 #include "engine/anim/AnimRegistration.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/TypeRegistration.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/platform/AdPluginSim.h"

@@ -1,5 +1,6 @@
 #include "engine/platform/PlatformTypes.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/platform/AndroidSimSettings.h"
 #include "engine/platform/AndroidSimulator.h"
 
