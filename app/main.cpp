@@ -6,13 +6,13 @@
 #include "app/DataFolder.h"
 #include "app/FramePacer.h"
 #include "app/Options.h"
+#include "app/ProgramTypes.h"
 #include "app/Window.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistration.h"
 #include "engine/driver/ScriptRunner.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/AndroidSim.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     opt.resourceDir = data.found->string();
     if (opt.version) {
         // The build values are data: read without a window, a sound device or a settings store.
-        engine::RegisterAllTypes();
+        RegisterProgramTypes();
         engine::Engine eng(engine::EngineConfig{.resourceDir = opt.resourceDir});
         std::printf("Stonedelver %s\n", BuildSettings::Get().showVersion.c_str());
         return 0;
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::RegisterAllTypes();
+    RegisterProgramTypes();
     engine::Engine eng(ConfigFrom(opt));
     eng.application().buildChannel = opt.channel;
     if (window) Window::InstallUrlOpener(eng.application());

@@ -29,7 +29,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistration.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderSystem.h"
@@ -40,6 +39,7 @@
 #include "gameplay/MineCave.h"
 
 #include "Floor.h"
+#include "app/ProgramTypes.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -177,7 +177,7 @@ int Arg(const benchmark::State& state, int i, int fallback) {
 /// in every phase of their life at once, as in continuous mining.
 void SteadyFrames(benchmark::State& state, bool draw, bool upright = false) {
     engine::Log::SetConsole(false);
-    engine::RegisterAllTypes();
+    RegisterProgramTypes();
     const int w = Arg(state, 1, 1334), h = Arg(state, 2, 750);
     GameInPlay game(draw, w, h);
     bench::Floor floor(w, h);
@@ -208,7 +208,7 @@ void SteadyFrames(benchmark::State& state, bool draw, bool upright = false) {
 /// their flight, landing and pile-up; the next burst starts from an empty cave.
 void BurstFrames(benchmark::State& state, bool draw) {
     engine::Log::SetConsole(false);
-    engine::RegisterAllTypes();
+    RegisterProgramTypes();
     GameInPlay game(draw);
     bench::Floor floor(1334, 750);
     if (!game.ok || !floor.ok()) {

@@ -1,5 +1,7 @@
 #include "foundation/EventManager.h"
 
+#include "engine/core/Reflection.h"
+
 namespace VomoEvent {
 
 void EventManager::Reflect(engine::TypeBuilder<EventManager>& t) {

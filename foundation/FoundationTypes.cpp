@@ -1,5 +1,6 @@
 #include "foundation/FoundationTypes.h"
 
+#include "engine/core/Reflection.h"
 #include "foundation/EventManager.h"
 #include "foundation/LinkSettings.h"
 #include "foundation/PoolManager.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 class LinkSettings : public engine::Asset {
 public:

@@ -1,6 +1,7 @@
 #include "foundation/PoolManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 void PoolManager::Reflect(engine::TypeBuilder<PoolManager>& t) {
     Singleton<PoolManager>::Reflect(t);

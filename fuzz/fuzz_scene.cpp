@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ProgramTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
@@ -16,7 +17,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/TypeRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/video/VideoClip.h"
 
@@ -40,7 +40,7 @@ void UseBuilt(const std::vector<engine::GameObject*>& roots) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetConsole(false);
-    engine::RegisterAllTypes();
+    RegisterProgramTypes();
     g_engine = new engine::Engine(engine::EngineConfig{.resourceDir = STONEDELVER_RESOURCE_DIR});
     engine::RenderSystem::RegisterLoaders(g_engine->resources());
     engine::AudioClip::RegisterLoader(g_engine->resources());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Reflection.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/MineCave.h"

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 
 void GameCamera::Start() {

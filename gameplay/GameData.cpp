@@ -1,6 +1,7 @@
 #include "gameplay/GameData.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
 
 namespace {
 std::string PickLine(const std::vector<std::string>& lines) {

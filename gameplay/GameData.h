@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 /// What the next blow strikes; set by the zones in front of the cave and the NPCs.
 enum class PlayerActionType { None = 0, Mine = 1, Weapon = 2, Food = 3, King = 4 };

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"

@@ -1,5 +1,7 @@
 #include "gameplay/GameTables.h"
 
+#include "engine/core/Reflection.h"
+
 void GameTables::Reflect(engine::TypeBuilder<GameTables>& t) {
     t.Field("itemDataList", &GameTables::itemDataList);
     t.Field("mineDataList", &GameTables::mineDataList);

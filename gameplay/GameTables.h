@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 #include "gameplay/GameData.h"
 
 class GameTables : public engine::Asset {

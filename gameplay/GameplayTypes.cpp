@@ -1,6 +1,7 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "gameplay/CaveDepthLook.h"
@@ -48,6 +49,7 @@
 #include "shell/BootLoader.h"
 #include "shell/BuildSettings.h"
 #include "shell/ChangeLanguagePanel.h"
+#include "shell/FocusFrame.h"
 #include "shell/InfoPanel.h"
 #include "shell/JoinQQ.h"
 #include "shell/Localization.h"
@@ -152,6 +154,7 @@ void RegisterGameTypes() {
     engine::TypeOf<InfoPanel>();
     engine::TypeOf<PrivacyHyperText>();
     engine::TypeOf<PrivacyUI>();
+    engine::TypeOf<FocusFrame>();
 
     // Cross-promotion
     engine::TypeOf<VomoGameData>();

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "gameplay/GameManager.h"

@@ -1,6 +1,7 @@
 #include "gameplay/NightDayItem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 

@@ -1,6 +1,7 @@
 #include "gameplay/NightDayJoin.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "gameplay/NightDayCtrl.h"
 #include "gameplay/NightDayItem.h"
 

@@ -1,5 +1,6 @@
 #include "gameplay/PlayerAnimationEvent.h"
 
+#include "engine/core/Reflection.h"
 #include "gameplay/GameManager.h"
 
 void PlayerAnimationEvent::OnAttackEvent() {

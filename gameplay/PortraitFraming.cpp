@@ -1,6 +1,7 @@
 #include "gameplay/PortraitFraming.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/CameraFollow.h"
 #include "gameplay/GameManager.h"

@@ -1,6 +1,7 @@
 #include "gameplay/ProgressFlourish.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenScale.h"
 #include "gameplay/GameManager.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -1,6 +1,7 @@
 #include "gameplay/TriggerCollision.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/Collider2D.h"
 
 void TriggerCollision::OnCollisionEnter2D(engine::Collision2D& collision) {

@@ -1,6 +1,7 @@
 #include "gameplay/TriggerCollisionExit.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/Collider2D.h"
 
 void TriggerCollisionExit::OnCollisionExit2D(engine::Collision2D& collision) {

@@ -2,7 +2,7 @@
 // The game-box server's update-check reply: {"code": "100", "result": {...}}.
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 #include "services/CheckUpdateResultData.h"
 
 struct CheckUpdateData {
@@ -12,7 +12,7 @@ struct CheckUpdateData {
     /// The reply carried a "result" object (set by the reader, not read from the reply).
     bool hasResult = false;
 
-    static void Reflect(engine::TypeBuilder<CheckUpdateData>& t) {
+    template <class Self> static void Reflect(engine::TypeBuilder<Self>& t) {
         t.Field("code", &CheckUpdateData::code);
         t.Field("result", &CheckUpdateData::result);
     }

@@ -2,7 +2,7 @@
 // The "result" of the game-box server's update-check reply; every value is read as text.
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 struct CheckUpdateResultData {
     std::string msg;          // not used
@@ -14,7 +14,7 @@ struct CheckUpdateResultData {
     /// The newest version, dot-separated; its last piece is the numeric version.
     std::string last_client_version;
 
-    static void Reflect(engine::TypeBuilder<CheckUpdateResultData>& t) {
+    template <class Self> static void Reflect(engine::TypeBuilder<Self>& t) {
         t.Field("msg", &CheckUpdateResultData::msg);
         t.Field("download_url", &CheckUpdateResultData::download_url);
         t.Field("force_update", &CheckUpdateResultData::force_update);

@@ -1,6 +1,6 @@
 #pragma once
 // The advertising networks the mediation manager can rotate through.
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 enum class EADType {
     EngineAds = 0, // the engine vendor's own network

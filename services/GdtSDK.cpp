@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Reflection.h"
 #include "engine/platform/AndroidSim.h"
 #include "engine/platform/JavaClass.h"
 #include "services/AdNetworks.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/platform/AndroidSim.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Reflection.h"
 #include "engine/platform/JavaObject.h"
 #include "foundation/UConst.h"
 #include "services/PavoContext.h"

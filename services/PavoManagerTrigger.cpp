@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "services/PavoManager.h"
 #include "shell/Main.h"
 

@@ -1,5 +1,7 @@
 #include "services/SDKData.h"
 
+#include "engine/core/Reflection.h"
+
 void SDKData::Reflect(engine::TypeBuilder<SDKData>& t) {
     t.Field("appName", &SDKData::appName);
     t.Field("tdID", &SDKData::tdID);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Transform.h"
 #include "foundation/UConst.h"

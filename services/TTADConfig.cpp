@@ -1,5 +1,7 @@
 #include "services/TTADConfig.h"
 
+#include "engine/core/Reflection.h"
+
 void TTADConfig::Reflect(engine::TypeBuilder<TTADConfig>& t) {
     t.Field("appid", &TTADConfig::appid);
     t.Field("useTextureView", &TTADConfig::useTextureView);

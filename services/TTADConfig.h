@@ -3,7 +3,7 @@
 // network's configuration; nothing in this build reads it.
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 struct TTADConfig {
     std::string appid;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Reflection.h"
 #include "foundation/UConst.h"
 
 AdsPanelData::AdsPanelData(ETipType _tipType, EGameType _gameType, std::string _appID, std::string _url,

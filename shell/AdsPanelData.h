@@ -2,7 +2,7 @@
 // One page of the promotion panel: what its button does and its full-screen picture.
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 #include "shell/EGameType.h"
 #include "shell/ETipType.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 #include "shell/EChannelType.h"
 #include "shell/EGameType.h"
 

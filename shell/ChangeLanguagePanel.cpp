@@ -1,6 +1,7 @@
 #include "shell/ChangeLanguagePanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The distribution channel of the build. Pavo is the game-box app's own store.
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 enum class EChannelType {
     GooglePlay = 0,

@@ -1,7 +1,7 @@
 #pragma once
 // The maker's titles. The values are fixed (stored, compared and sent to the game-box servers);
 // apart from None and Stonedelver the names are ours.
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 enum class EGameType {
     CrystalHarbor = 0,

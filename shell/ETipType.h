@@ -1,7 +1,7 @@
 #pragma once
 // What a promotion page's button does: open an address, open a package's store page, or
 // join a QQ group.
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 enum class ETipType {
     OPEN_URL = 0,

@@ -1,5 +1,6 @@
 #include "shell/FocusFrame.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/render/Painter.h"
 #include "shell/DesktopControls.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"

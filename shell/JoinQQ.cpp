@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/Util.h"

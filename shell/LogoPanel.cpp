@@ -1,6 +1,7 @@
 #include "shell/LogoPanel.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 
 void LogoPanel::Start() {

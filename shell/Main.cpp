@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Reflection.h"
 #include "engine/platform/Java.h"
 #include "foundation/UConst.h"
 #include "services/SDKManager.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 
 void PrivacyHyperText::OnClick(const std::string& clickStr, ClickCallback onClick) {

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"

@@ -1,5 +1,6 @@
 #include "shell/RateUsPanel.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"

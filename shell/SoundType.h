@@ -1,6 +1,6 @@
 #pragma once
 // Every sound of the game. A sound's clip is the audio resource "Sound/" + the enumerator's name.
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 enum class SoundType {
     BGM1 = 0,

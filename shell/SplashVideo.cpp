@@ -1,6 +1,7 @@
 #include "shell/SplashVideo.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/video/MoviePlayer.h"
 

@@ -1,6 +1,7 @@
 #include "shell/VomoGameButton.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"

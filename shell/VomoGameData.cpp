@@ -1,5 +1,7 @@
 #include "shell/VomoGameData.h"
 
+#include "engine/core/Reflection.h"
+
 void VomoGameData::Reflect(engine::TypeBuilder<VomoGameData>& t) {
     t.Field("gameType", &VomoGameData::gameType);
     t.Field("name", &VomoGameData::name);

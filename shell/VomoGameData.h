@@ -3,7 +3,7 @@
 // in the device's language, chosen when the record is made.
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 #include "shell/EGameType.h"
 
 struct VomoGameData {

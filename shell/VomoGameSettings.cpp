@@ -1,6 +1,7 @@
 #include "shell/VomoGameSettings.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/ResourceCache.h"
 
 void VomoGameEntry::Reflect(engine::TypeBuilder<VomoGameEntry>& t) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 #include "shell/EGameType.h"
 #include "shell/ETipType.h"
 

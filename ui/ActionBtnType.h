@@ -1,6 +1,6 @@
 #pragma once
 // What the play screen's action button opens.
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 enum class ActionBtnType { WeaponShop = 0, FoodShop = 1, Mission = 2 };
 

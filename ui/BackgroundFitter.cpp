@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"

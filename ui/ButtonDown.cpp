@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 void ButtonDown::OnPointerDown(engine::PointerEventData&) {
     engine::Log::Info("OnPointerDown");

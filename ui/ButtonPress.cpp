@@ -1,6 +1,7 @@
 #include "ui/ButtonPress.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 
 void ButtonPress::OnPointerDown(engine::PointerEventData&) {
     isDown = true;

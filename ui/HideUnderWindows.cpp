@@ -1,6 +1,7 @@
 #include "ui/HideUnderWindows.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 
 bool HideUnderWindows::AnyWindowOpen() const {
     for (const auto& w : windows)

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"
 #include "engine/ui/Graphic.h"

@@ -1,6 +1,7 @@
 #include "ui/MessageAdsTweenUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"

@@ -1,6 +1,7 @@
 #include "ui/MessageTipUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Button.h"

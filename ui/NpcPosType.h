@@ -1,6 +1,6 @@
 #pragma once
 // Where a seller stands relative to the visible strip of the world.
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 enum class NpcPosType { Left = 0, Right = 1, In = 2 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/RenderSystem.h"
 
 std::filesystem::path ScreenShot::ScreenShotPath(const std::string& fileName) {

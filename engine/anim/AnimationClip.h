@@ -36,7 +36,7 @@ public:
     static std::shared_ptr<AnimationClip> Load(ResourceCache& cache, const std::filesystem::path& file,
                                                std::string& error);
 
-    static void Reflect(TypeBuilder<AnimationClip>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("length", &AnimationClip::length);
         t.Field("loop", &AnimationClip::loop);
         t.Field("tracks", &AnimationClip::tracks);

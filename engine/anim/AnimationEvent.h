@@ -4,7 +4,7 @@
 // or with the one parameter its operation takes (int, float, text, bool from intParameter).
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ struct AnimationEvent {
     float floatParameter = 0;
     std::string stringParameter;
 
-    static void Reflect(TypeBuilder<AnimationEvent>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("time", &AnimationEvent::time);
         t.Field("function", &AnimationEvent::function);
         t.Field("intParameter", &AnimationEvent::intParameter);

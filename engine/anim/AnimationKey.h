@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ struct AnimationKey {
     std::vector<float> value; // 1 to 4 numbers, as the track's property needs
     std::shared_ptr<Sprite> sprite;
 
-    static void Reflect(TypeBuilder<AnimationKey>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("time", &AnimationKey::time);
         t.Field("value", &AnimationKey::value);
         t.Field("sprite", &AnimationKey::sprite);

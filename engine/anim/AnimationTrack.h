@@ -23,7 +23,7 @@ struct AnimationTrack {
     /// Follows `property` once the clip is prepared (AnimationClip::Prepare).
     AnimatedProperty kind = AnimatedProperty::Sprite;
 
-    static void Reflect(TypeBuilder<AnimationTrack>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("path", &AnimationTrack::path);
         t.Field("property", &AnimationTrack::property);
         t.Field("keys", &AnimationTrack::keys);

@@ -4,7 +4,7 @@
 // (or a float, exactly).
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
@@ -21,7 +21,7 @@ struct AnimatorCondition {
 
     int parameterIndex = -1; // set by AnimatorController::Prepare
 
-    static void Reflect(TypeBuilder<AnimatorCondition>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("parameter", &AnimatorCondition::parameter);
         t.Field("mode", &AnimatorCondition::mode);
         t.Field("value", &AnimatorCondition::value);

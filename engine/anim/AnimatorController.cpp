@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/anim/AnimDataReader.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

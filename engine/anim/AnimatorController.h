@@ -33,7 +33,7 @@ public:
     static std::shared_ptr<AnimatorController> Load(ResourceCache& cache, const std::filesystem::path& file,
                                                     std::string& error);
 
-    static void Reflect(TypeBuilder<AnimatorController>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("parameters", &AnimatorController::parameters);
         t.Field("layers", &AnimatorController::layers);
     }

@@ -21,7 +21,7 @@ struct AnimatorControllerLayer {
         return -1;
     }
 
-    static void Reflect(TypeBuilder<AnimatorControllerLayer>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("name", &AnimatorControllerLayer::name);
         t.Field("defaultState", &AnimatorControllerLayer::defaultState);
         t.Field("states", &AnimatorControllerLayer::states);

@@ -3,7 +3,7 @@
 // Bools and triggers hold 0 or 1; a trigger is reset by the transition that uses it.
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
@@ -18,7 +18,7 @@ struct AnimatorControllerParameter {
     AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
     float defaultValue = 0;
 
-    static void Reflect(TypeBuilder<AnimatorControllerParameter>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("name", &AnimatorControllerParameter::name);
         t.Field("type", &AnimatorControllerParameter::type);
         t.Field("defaultValue", &AnimatorControllerParameter::defaultValue);

@@ -19,7 +19,7 @@ struct AnimatorState {
 
     int speedParameterIndex = -1; // set by AnimatorController::Prepare
 
-    static void Reflect(TypeBuilder<AnimatorState>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("name", &AnimatorState::name);
         t.Field("clip", &AnimatorState::clip);
         t.Field("speed", &AnimatorState::speed);

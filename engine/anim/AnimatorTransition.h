@@ -16,7 +16,7 @@ struct AnimatorTransition {
 
     int target = -1; // state index, set by AnimatorController::Prepare
 
-    static void Reflect(TypeBuilder<AnimatorTransition>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("to", &AnimatorTransition::to);
         t.Field("atEnd", &AnimatorTransition::atEnd);
         t.Field("conditions", &AnimatorTransition::conditions);

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Reflection.h"
-
 namespace engine {
 
 template <int Max> class BoundedFloat {
@@ -20,19 +18,8 @@ public:
     operator float() const { return m_value; } // NOLINT
     float value() const { return m_value; }
 
-    static const TypeDesc& Desc() {
-        static const TypeDesc d{TypeDesc::Kind::Float, "float",
-                                [](const void* p, WriteContext&) {
-                                    return Value(double(static_cast<const BoundedFloat*>(p)->m_value));
-                                },
-                                [](void* p, const Value& v, ReadContext& c) {
-                                    double x;
-                                    if (!detail::ReadDouble(x, v, c)) return false;
-                                    *static_cast<BoundedFloat*>(p) = float(x);
-                                    return true;
-                                }};
-        return d;
-    }
+    /// Files and the driver see a plain float.
+    using ReflectedAs = float;
 
 private:
     static float Clamp(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, float(Max)); }

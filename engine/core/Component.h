@@ -22,13 +22,15 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Routine.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 
 class GameObject;
 class Transform;
+// Routine.h: what starts and awaits routines includes it.
+class Routine;
+struct RoutineHandle;
 
 class Component : public Object {
 public:

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -89,24 +89,9 @@ public:
             l.fn(args...);
     }
 
-    static const TypeDesc& Desc() {
-        static const TypeDesc d = [] {
-            TypeDesc x{TypeDesc::Kind::Event, "Event",
-                       [](const void* p, WriteContext& c) {
-                           return detail::EventWrite(static_cast<const SerializableEvent*>(p)->m_calls, c);
-                       },
-                       [](void* p, const Value& v, ReadContext& c) {
-                           return detail::EventRead(static_cast<SerializableEvent*>(p)->m_calls, v, c);
-                       },
-                       [](void* p, const Remapper& r) {
-                           detail::EventRemap(static_cast<SerializableEvent*>(p)->m_calls, r);
-                       }};
-            return x;
-        }();
-        return d;
-    }
-
 private:
+    // Reads, writes and remaps the bound listeners.
+    template <class T> friend struct FieldCodec;
     struct Listener {
         ListenerId id;
         std::function<void(A...)> fn;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -98,6 +99,20 @@ void GameObject::AttachComponent(Component* c) {
     c->m_gameObject = this;
     m_components.emplace_back(c);
     if (Engine::HasCurrent()) Engine::Current().OnComponentAdded(c);
+}
+
+void GameObject::AttachComponent(Component* c, const ComponentIdentity& identity) {
+    TypeInfo* info = TypeRegistry::Find(identity.type);
+    if (!info) {
+        // Known by name from now on; its fields and operations come when it is registered.
+        info = &TypeRegistry::Insert(identity.type, DemangledTypeName(identity.type));
+        info->kind = TypeInfo::Kind::Component;
+        info->isInstance = identity.isInstance;
+        info->fromObject = identity.fromObject;
+        info->createComponent = identity.create;
+    }
+    info->Adopt(c);
+    AttachComponent(c);
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {

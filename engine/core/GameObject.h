@@ -5,11 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -47,8 +48,11 @@ public:
     template <class T> T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
         auto* c = new T();
-        TypeOf<T>().Adopt(c);
-        AttachComponent(c);
+        AttachComponent(
+            c,
+            ComponentIdentity{typeid(T), [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; },
+                              [](Object* o) -> void* { return static_cast<T*>(o); },
+                              []() -> Component* { return new T(); }});
         return c;
     }
     /// Adds a component of a registered type; nullptr when the type cannot be created.
@@ -83,6 +87,15 @@ private:
     friend class SceneLoader;
     GameObject(std::string name, bool rect);
     void AttachComponent(Component* c);
+    /// What adding a component in code tells the registry about its type, which may never
+    /// have been registered: enough to name it and test instances.
+    struct ComponentIdentity {
+        const std::type_info& type;
+        bool (*isInstance)(const Object*);
+        void* (*fromObject)(Object*);
+        Component* (*create)();
+    };
+    void AttachComponent(Component* c, const ComponentIdentity& identity);
     void SetSceneRecursive(Scene* s);
     /// Recomputes activeInHierarchy after a re-parenting and runs the lifecycle for the change.
     void OnParentChanged(bool wasActive);

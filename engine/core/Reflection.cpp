@@ -122,6 +122,11 @@ std::string DemangledTypeName(const std::type_info& t) {
     return out;
 }
 
+std::string RegisteredTypeName(const std::type_info& t) {
+    const TypeInfo* info = TypeRegistry::Find(t);
+    return info ? info->fullName : DemangledTypeName(t);
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
     for (auto& f : fields)
         if (f.name == name) return &f;
@@ -227,6 +232,24 @@ bool CheckArray(const Value& v, ReadContext& c) {
         return false;
     }
     return true;
+}
+
+bool CheckObject(const Value& v, ReadContext& c) {
+    if (!v.IsObject()) {
+        c.Error(std::string("expected an object, got ") + Value::KindName(v.kind()));
+        return false;
+    }
+    return true;
+}
+
+bool ParseKey(std::string_view text, int64_t& out) {
+    try {
+        size_t used = 0;
+        out = std::stoll(std::string(text), &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
 }
 
 bool ReadFloats(float* out, size_t minN, size_t maxN, const Value& v, ReadContext& c, const char* what) {

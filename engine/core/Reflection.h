@@ -13,6 +13,10 @@
 // `Field`s are read from data files and copied when an object is cloned; `State`s are
 // working fields that only the driver reads and writes. Values cross the boundary as
 // `Value`s; this header has no JSON in it.
+//
+// This is the machinery: the .cpp files that register types or read fields include it.
+// Class headers include ReflectionFwd.h, which declares the builder and holds the
+// enumerations by name, and write a `Reflect` in a header as a template over the builder.
 #include <array>
 #include <functional>
 #include <limits>
@@ -28,19 +32,18 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/ForEachMacro.h"
+#include "engine/core/Events.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ReflectionFwd.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Value.h"
 
 namespace engine {
 
-class TypeInfo;
 class Asset;
 class Component;
 class GameObject;
-struct TypeDesc;
-template <class T> class TypeBuilder;
 
 /// Resource path an asset was loaded from (defined with the assets).
 std::string AssetPathOf(const Asset& a);
@@ -134,11 +137,6 @@ struct TypeDesc {
     const TypeInfo& (*record)() = nullptr;
 };
 
-enum FieldFlags : uint32_t {
-    kSerialized = 1, // read from data files, copied by clones
-    kState = 2,      // working field: driver only
-};
-
 struct FieldInfo {
     std::string name;
     const TypeDesc* type = nullptr;
@@ -182,6 +180,9 @@ public:
     Component* (*createComponent)() = nullptr;
     std::shared_ptr<Asset> (*createAsset)() = nullptr;
     void* (*fromAsset)(Asset*) = nullptr; // Asset* -> T* as void*
+    /// Its fields and operations are listed (its Reflect ran). A type met before it is
+    /// registered (a component added in code) is known by name and instance test only.
+    bool reflected = false;
 
     const FieldInfo* FindField(std::string_view name) const;
     const OpInfo* FindOp(std::string_view name) const;
@@ -204,32 +205,10 @@ public:
     static std::vector<const TypeInfo*> All();
 };
 
-/// Full name of a C++ type with namespaces joined by '.', from the compiler's type name.
-std::string DemangledTypeName(const std::type_info& t);
-
 template <class T> const TypeInfo& TypeOf();
 
 // ---------------------------------------------------------------------------------------
-// Enumerations by name
-
-template <class E> struct EnumEntry {
-    E value;
-    std::string_view name;
-};
-
-/// Specialise with `SD_REFLECT_ENUM(Type, A, B, C)` at global scope.
-template <class E> struct EnumTraits;
-
-template <class E>
-concept ReflectedEnum = std::is_enum_v<E> && requires {
-    EnumTraits<E>::entries;
-};
-
-template <ReflectedEnum E> std::string_view EnumName(E v) {
-    for (auto& e : EnumTraits<E>::entries)
-        if (e.value == v) return e.name;
-    return {};
-}
+// Enumerations by name (EnumName and SD_REFLECT_ENUM are in ReflectionFwd.h)
 
 template <ReflectedEnum E> std::optional<E> EnumFromName(std::string_view n) {
     for (auto& e : EnumTraits<E>::entries)
@@ -237,36 +216,21 @@ template <ReflectedEnum E> std::optional<E> EnumFromName(std::string_view n) {
     return std::nullopt;
 }
 
-#define SD_REFLECT_ENUM_ENTRY(E, x) ::engine::EnumEntry<E>{E::x, #x},
-#define SD_REFLECT_ENUM(E, ...)                                                                              \
-    template <> struct engine::EnumTraits<E> {                                                               \
-        static constexpr ::engine::EnumEntry<E> entries[] = {                                                \
-            SD_PP_FOR_EACH(SD_REFLECT_ENUM_ENTRY, E, __VA_ARGS__)};                                          \
-    };
-
 // ---------------------------------------------------------------------------------------
-// Codecs: how each C++ type maps to a TypeDesc
+// Codecs: one FieldCodec specialisation per kind of field, each giving the TypeDesc of its
+// types through `static TypeDesc Make()`.
 
 template <class T>
 concept HasReflect = requires(TypeBuilder<T>& b) {
     T::Reflect(b);
 };
 
+/// Types that are read and written as another type (`using ReflectedAs = float;`) and
+/// assigned from it, such as a bounded float.
 template <class T>
-concept HasCustomDesc = requires {
-    { T::Desc() } -> std::same_as<const TypeDesc&>;
+concept ReflectedAsOther = requires {
+    typename T::ReflectedAs;
 };
-
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsMap : std::false_type {};
-template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {};
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-
-template <class T> const TypeDesc& DescOf();
 
 namespace detail {
 
@@ -284,92 +248,149 @@ Value WriteRecord(const void* p, const TypeInfo& t, WriteContext& c);
 void RemapRecord(void* p, const TypeInfo& t, const Remapper& r);
 ObjectId ReadRefId(const Value& v, ReadContext& c, const TypeInfo& want, bool& ok);
 bool CheckArray(const Value& v, ReadContext& c);
+bool CheckObject(const Value& v, ReadContext& c);
+/// A dictionary key as a whole number; false when the text is not one.
+bool ParseKey(std::string_view text, int64_t& out);
 
 template <class T> const char* NameOf() {
     static const std::string n = DemangledTypeName(typeid(T));
     return n.c_str();
 }
 
-template <class T> TypeDesc MakeDesc() {
-    using K = TypeDesc::Kind;
-    if constexpr (HasCustomDesc<T>) {
-        return T::Desc();
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return {
-            K::Bool, "bool", [](const void* p, WriteContext&) { return Value(*static_cast<const bool*>(p)); },
-            [](void* p, const Value& v, ReadContext& c) { return ReadBool(*static_cast<bool*>(p), v, c); }};
-    } else if constexpr (std::is_integral_v<T>) {
-        return {K::Int, "int",
+template <class E> bool IsEnumValue(int64_t i) {
+    for (auto& e : EnumTraits<E>::entries)
+        if (int64_t(e.value) == i) return true;
+    return false;
+}
+
+template <class... A> std::true_type IsEventProbe(const SerializableEvent<A...>*);
+
+} // namespace detail
+
+/// An event type: one of the SerializableEvent classes or derived from one.
+template <class T>
+concept SerializableEventType = requires(const T* p) {
+    detail::IsEventProbe(p);
+};
+
+/// The primary template: a type no specialisation below takes.
+template <class T> struct FieldCodec {
+    static_assert(sizeof(T) == 0, "this type cannot be reflected: give it a Reflect() or a FieldCodec");
+};
+
+template <> struct FieldCodec<bool> {
+    static TypeDesc Make() {
+        return {TypeDesc::Kind::Bool, "bool",
+                [](const void* p, WriteContext&) { return Value(*static_cast<const bool*>(p)); },
+                [](void* p, const Value& v, ReadContext& c) {
+                    return detail::ReadBool(*static_cast<bool*>(p), v, c);
+                }};
+    }
+};
+
+template <std::integral T> struct FieldCodec<T> {
+    static TypeDesc Make() {
+        return {TypeDesc::Kind::Int, "int",
                 [](const void* p, WriteContext&) { return Value(int64_t(*static_cast<const T*>(p))); },
                 [](void* p, const Value& v, ReadContext& c) {
                     int64_t x;
-                    if (!ReadInt64(x, v, c, int64_t(std::numeric_limits<T>::min()),
-                                   std::is_same_v<T, uint64_t> ? INT64_MAX
-                                                               : int64_t(std::numeric_limits<T>::max())))
+                    if (!detail::ReadInt64(
+                            x, v, c, int64_t(std::numeric_limits<T>::min()),
+                            std::is_same_v<T, uint64_t> ? INT64_MAX : int64_t(std::numeric_limits<T>::max())))
                         return false;
                     *static_cast<T*>(p) = T(x);
                     return true;
                 }};
-    } else if constexpr (std::is_floating_point_v<T>) {
-        return {K::Float, "float",
+    }
+};
+
+template <std::floating_point T> struct FieldCodec<T> {
+    static TypeDesc Make() {
+        return {TypeDesc::Kind::Float, "float",
                 [](const void* p, WriteContext&) { return Value(double(*static_cast<const T*>(p))); },
                 [](void* p, const Value& v, ReadContext& c) {
                     double x;
-                    if (!ReadDouble(x, v, c)) return false;
+                    if (!detail::ReadDouble(x, v, c)) return false;
                     *static_cast<T*>(p) = T(x);
                     return true;
                 }};
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        return {K::String, "string",
+    }
+};
+
+template <> struct FieldCodec<std::string> {
+    static TypeDesc Make() {
+        return {TypeDesc::Kind::String, "string",
                 [](const void* p, WriteContext&) { return Value(*static_cast<const std::string*>(p)); },
                 [](void* p, const Value& v, ReadContext& c) {
-                    return ReadString(*static_cast<std::string*>(p), v, c);
+                    return detail::ReadString(*static_cast<std::string*>(p), v, c);
                 }};
-    } else if constexpr (ReflectedEnum<T>) {
-        return {K::Enum, NameOf<T>(),
-                [](const void* p, WriteContext&) {
-                    T e = *static_cast<const T*>(p);
-                    auto n = EnumName(e);
-                    return n.empty() ? Value(int64_t(e)) : Value(std::string(n));
-                },
-                [](void* p, const Value& v, ReadContext& c) {
-                    int64_t x;
-                    auto fromName = [](std::string_view n, int64_t& out) {
-                        auto e = EnumFromName<T>(n);
-                        if (e) out = int64_t(*e);
-                        return e.has_value();
-                    };
-                    auto valid = [](int64_t i) {
-                        for (auto& e : EnumTraits<T>::entries)
-                            if (int64_t(e.value) == i) return true;
-                        return false;
-                    };
-                    if (!ReadEnumName(x, v, c, NameOf<T>(), fromName, valid)) return false;
-                    *static_cast<T*>(p) = T(x);
-                    return true;
-                }};
-    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-                         std::is_same_v<T, Rect>) {
-        constexpr size_t n = sizeof(T) / sizeof(float);
+    }
+};
+
+/// Written by name; read from a name or from the number of a named value.
+template <ReflectedEnum T> struct FieldCodec<T> {
+    static TypeDesc Make() {
         return {
-            K::Vector, NameOf<T>(),
-            [](const void* p, WriteContext&) { return WriteFloats(reinterpret_cast<const float*>(p), n); },
+            TypeDesc::Kind::Enum, detail::NameOf<T>(),
+            [](const void* p, WriteContext&) {
+                T e = *static_cast<const T*>(p);
+                auto n = EnumName(e);
+                return n.empty() ? Value(int64_t(e)) : Value(std::string(n));
+            },
+            [](void* p, const Value& v, ReadContext& c) {
+                int64_t x;
+                auto fromName = [](std::string_view n, int64_t& out) {
+                    auto e = EnumFromName<T>(n);
+                    if (e) out = int64_t(*e);
+                    return e.has_value();
+                };
+                if (!detail::ReadEnumName(x, v, c, detail::NameOf<T>(), fromName, &detail::IsEnumValue<T>))
+                    return false;
+                *static_cast<T*>(p) = T(x);
+                return true;
+            }};
+    }
+};
+
+/// Vectors and rectangles: an array of their floats.
+template <class T, size_t MinN> struct FloatsCodec {
+    static constexpr size_t n = sizeof(T) / sizeof(float);
+    static TypeDesc Make() {
+        return {
+            TypeDesc::Kind::Vector, detail::NameOf<T>(),
+            [](const void* p, WriteContext&) {
+                return detail::WriteFloats(reinterpret_cast<const float*>(p), n);
+            },
             [](void* p, const Value& v, ReadContext& c) {
                 T tmp{};
-                // A Vector3 may be written with two numbers: z stays 0.
-                size_t minN = std::is_same_v<T, Vector3> ? 2 : n;
-                if (!ReadFloats(reinterpret_cast<float*>(&tmp), minN, n, v, c, NameOf<T>())) return false;
+                if (!detail::ReadFloats(reinterpret_cast<float*>(&tmp), MinN, n, v, c, detail::NameOf<T>()))
+                    return false;
                 *static_cast<T*>(p) = tmp;
                 return true;
             }};
-    } else if constexpr (std::is_same_v<T, Color>) {
-        return {
-            K::Color, "Color",
-            [](const void* p, WriteContext&) { return WriteFloats(reinterpret_cast<const float*>(p), 4); },
-            [](void* p, const Value& v, ReadContext& c) { return ReadColor(*static_cast<Color*>(p), v, c); }};
-    } else if constexpr (IsVector<T>::value) {
-        using E = typename T::value_type;
-        TypeDesc d{K::List, NameOf<T>(),
+    }
+};
+template <> struct FieldCodec<Vector2> : FloatsCodec<Vector2, 2> {};
+// A Vector3 may be written with two numbers: z stays 0.
+template <> struct FieldCodec<Vector3> : FloatsCodec<Vector3, 2> {};
+template <> struct FieldCodec<Rect> : FloatsCodec<Rect, 4> {};
+
+template <> struct FieldCodec<Color> {
+    static TypeDesc Make() {
+        return {TypeDesc::Kind::Color, "Color",
+                [](const void* p, WriteContext&) {
+                    return detail::WriteFloats(reinterpret_cast<const float*>(p), 4);
+                },
+                [](void* p, const Value& v, ReadContext& c) {
+                    return detail::ReadColor(*static_cast<Color*>(p), v, c);
+                }};
+    }
+};
+
+template <class E, class A> struct FieldCodec<std::vector<E, A>> {
+    using T = std::vector<E, A>;
+    static TypeDesc Make() {
+        TypeDesc d{TypeDesc::Kind::List, detail::NameOf<T>(),
                    [](const void* p, WriteContext& c) {
                        Value::Array a;
                        auto& vec = *static_cast<const T*>(p);
@@ -379,7 +400,7 @@ template <class T> TypeDesc MakeDesc() {
                        return Value(std::move(a));
                    },
                    [](void* p, const Value& v, ReadContext& c) {
-                       if (!CheckArray(v, c)) return false;
+                       if (!detail::CheckArray(v, c)) return false;
                        T tmp;
                        tmp.resize(v.AsArray().size());
                        bool ok = true;
@@ -402,74 +423,67 @@ template <class T> TypeDesc MakeDesc() {
                     DescOf<E>().remap(&e, r);
             };
         return d;
-    } else if constexpr (IsMap<T>::value) {
-        using Key = typename T::key_type;
-        using E = typename T::mapped_type;
-        static_assert(std::is_same_v<Key, std::string> || std::is_integral_v<Key> || ReflectedEnum<Key>,
-                      "map keys are text, integers or reflected enumerations");
-        // Enumeration keys are written by name (numbers are accepted when read).
-        static constexpr auto keyText = [](const Key& k) -> std::string {
-            if constexpr (std::is_same_v<Key, std::string>)
-                return k;
-            else if constexpr (ReflectedEnum<Key>) {
-                auto n = EnumName(k);
-                return n.empty() ? std::to_string(int64_t(k)) : std::string(n);
-            } else
-                return std::to_string(k);
-        };
-        static constexpr auto keyFromText = [](std::string_view k, Key& out) -> bool {
-            if constexpr (std::is_same_v<Key, std::string>) {
-                out = std::string(k);
-                return true;
-            } else {
-                if constexpr (ReflectedEnum<Key>)
-                    if (auto e = EnumFromName<Key>(k)) {
-                        out = *e;
-                        return true;
-                    }
-                int64_t i = 0;
-                try {
-                    size_t used = 0;
-                    i = std::stoll(std::string(k), &used);
-                    if (used != k.size()) return false;
-                } catch (...) {
-                    return false;
-                }
-                if constexpr (ReflectedEnum<Key>) {
-                    for (auto& e : EnumTraits<Key>::entries)
-                        if (int64_t(e.value) == i) {
-                            out = e.value;
-                            return true;
-                        }
-                    return false;
-                } else {
-                    if (i < int64_t(std::numeric_limits<Key>::min()) ||
-                        i > int64_t(std::numeric_limits<Key>::max()))
-                        return false;
-                    out = Key(i);
+    }
+};
+
+/// Dictionaries: an object whose keys are texts, whole numbers or enumeration names
+/// (enumeration keys are written by name; numbers are accepted when read).
+template <class Key, class E, class C, class A> struct FieldCodec<std::map<Key, E, C, A>> {
+    using T = std::map<Key, E, C, A>;
+    static_assert(std::is_same_v<Key, std::string> || std::is_integral_v<Key> || ReflectedEnum<Key>,
+                  "map keys are text, integers or reflected enumerations");
+
+    static std::string KeyText(const Key& k) {
+        if constexpr (std::is_same_v<Key, std::string>) {
+            return k;
+        } else if constexpr (ReflectedEnum<Key>) {
+            auto n = EnumName(k);
+            return n.empty() ? std::to_string(int64_t(k)) : std::string(n);
+        } else {
+            return std::to_string(k);
+        }
+    }
+    static bool KeyFromText(std::string_view k, Key& out) {
+        if constexpr (std::is_same_v<Key, std::string>) {
+            out = std::string(k);
+            return true;
+        } else {
+            if constexpr (ReflectedEnum<Key>)
+                if (auto e = EnumFromName<Key>(k)) {
+                    out = *e;
                     return true;
                 }
+            int64_t i = 0;
+            if (!detail::ParseKey(k, i)) return false;
+            if constexpr (ReflectedEnum<Key>) {
+                if (!detail::IsEnumValue<Key>(i)) return false;
+            } else {
+                if (i < int64_t(std::numeric_limits<Key>::min()) ||
+                    i > int64_t(std::numeric_limits<Key>::max()))
+                    return false;
             }
-        };
-        TypeDesc d{K::Map, NameOf<T>(),
+            out = Key(i);
+            return true;
+        }
+    }
+
+    static TypeDesc Make() {
+        TypeDesc d{TypeDesc::Kind::Map, detail::NameOf<T>(),
                    [](const void* p, WriteContext& c) {
                        Value::Object o;
                        for (auto& [k, e] : *static_cast<const T*>(p))
-                           o.emplace_back(keyText(k), DescOf<E>().write(&e, c));
+                           o.emplace_back(KeyText(k), DescOf<E>().write(&e, c));
                        return Value(std::move(o));
                    },
                    [](void* p, const Value& v, ReadContext& c) {
-                       if (!v.IsObject()) {
-                           c.Error(std::string("expected an object, got ") + Value::KindName(v.kind()));
-                           return false;
-                       }
+                       if (!detail::CheckObject(v, c)) return false;
                        T tmp;
                        bool ok = true;
                        for (auto& [k, e] : v.AsObject()) {
                            ReadContext::Scope s(c, "[" + k + "]");
                            Key key{};
-                           if (!keyFromText(k, key)) {
-                               c.Error("\"" + k + "\" is not a key of " + NameOf<T>());
+                           if (!KeyFromText(k, key)) {
+                               c.Error("\"" + k + "\" is not a key of " + detail::NameOf<T>());
                                ok = false;
                                continue;
                            }
@@ -483,7 +497,7 @@ template <class T> TypeDesc MakeDesc() {
         d.atKey = [](void* p, std::string_view k) -> void* {
             auto& m = *static_cast<T*>(p);
             Key key{};
-            if (!keyFromText(k, key)) return nullptr;
+            if (!KeyFromText(k, key)) return nullptr;
             auto it = m.find(key);
             return it == m.end() ? nullptr : &it->second;
         };
@@ -493,14 +507,19 @@ template <class T> TypeDesc MakeDesc() {
                     DescOf<E>().remap(&e, r);
             };
         return d;
-    } else if constexpr (IsRef<T>::value) {
-        using Target = std::remove_cvref_t<decltype(*std::declval<T>().Get())>;
+    }
+};
+
+/// References to objects: a path in files, a handle in memory; remapped into a clone.
+template <class Target> struct FieldCodec<Ref<Target>> {
+    using T = Ref<Target>;
+    static TypeDesc Make() {
         TypeDesc d{
-            K::Ref, NameOf<T>(),
+            TypeDesc::Kind::Ref, detail::NameOf<T>(),
             [](const void* p, WriteContext& c) { return c.RefToValue(static_cast<const T*>(p)->id()); },
             [](void* p, const Value& v, ReadContext& c) {
                 bool ok = true;
-                ObjectId id = ReadRefId(v, c, TypeOf<Target>(), ok);
+                ObjectId id = detail::ReadRefId(v, c, TypeOf<Target>(), ok);
                 if (!ok) return false;
                 *static_cast<T*>(p) = T::FromId(id);
                 return true;
@@ -511,10 +530,15 @@ template <class T> TypeDesc MakeDesc() {
             }};
         d.record = []() -> const TypeInfo& { return TypeOf<Target>(); };
         return d;
-    } else if constexpr (IsSharedPtr<T>::value) {
-        using A = typename T::element_type;
-        static_assert(std::is_base_of_v<Asset, A>, "shared_ptr fields hold assets");
-        return {K::Asset, NameOf<T>(),
+    }
+};
+
+/// Assets: their resource path.
+template <class A> struct FieldCodec<std::shared_ptr<A>> {
+    using T = std::shared_ptr<A>;
+    static_assert(std::is_base_of_v<Asset, A>, "shared_ptr fields hold assets");
+    static TypeDesc Make() {
+        return {TypeDesc::Kind::Asset, detail::NameOf<T>(),
                 [](const void* p, WriteContext&) {
                     auto& a = *static_cast<const T*>(p);
                     return a ? Value(AssetPathOf(*a)) : Value();
@@ -526,30 +550,65 @@ template <class T> TypeDesc MakeDesc() {
                         return true;
                     }
                     std::string path;
-                    if (!ReadString(path, v, c)) return false;
+                    if (!detail::ReadString(path, v, c)) return false;
                     auto a = std::dynamic_pointer_cast<A>(c.LoadAsset(path, typeid(A)));
                     if (!a) return false;
                     out = std::move(a);
                     return true;
                 }};
-    } else if constexpr (HasReflect<T> && !std::is_base_of_v<Object, T>) {
-        TypeDesc d{K::Record, NameOf<T>(),
-                   [](const void* p, WriteContext& c) { return WriteRecord(p, TypeOf<T>(), c); },
-                   [](void* p, const Value& v, ReadContext& c) { return ReadRecord(p, TypeOf<T>(), v, c); },
-                   [](void* p, const Remapper& r) { RemapRecord(p, TypeOf<T>(), r); }};
+    }
+};
+
+/// Records: plain classes with a Reflect, read and written field by field.
+template <class T>
+requires(HasReflect<T> && !std::is_base_of_v<Object, T>) struct FieldCodec<T> {
+    static TypeDesc Make() {
+        TypeDesc d{
+            TypeDesc::Kind::Record, detail::NameOf<T>(),
+            [](const void* p, WriteContext& c) { return detail::WriteRecord(p, TypeOf<T>(), c); },
+            [](void* p, const Value& v, ReadContext& c) { return detail::ReadRecord(p, TypeOf<T>(), v, c); },
+            [](void* p, const Remapper& r) { detail::RemapRecord(p, TypeOf<T>(), r); }};
         d.record = []() -> const TypeInfo& { return TypeOf<T>(); };
         return d;
-    } else {
-        static_assert(sizeof(T) == 0, "this type cannot be reflected: give it a Reflect() or a Desc()");
     }
-}
+};
 
-} // namespace detail
+/// Events: their bound listeners, remapped into a clone.
+template <SerializableEventType T> struct FieldCodec<T> {
+    static TypeDesc Make() {
+        return {TypeDesc::Kind::Event, "Event",
+                [](const void* p, WriteContext& c) {
+                    return detail::EventWrite(static_cast<const T*>(p)->m_calls, c);
+                },
+                [](void* p, const Value& v, ReadContext& c) {
+                    return detail::EventRead(static_cast<T*>(p)->m_calls, v, c);
+                },
+                [](void* p, const Remapper& r) { detail::EventRemap(static_cast<T*>(p)->m_calls, r); }};
+    }
+};
+
+template <ReflectedAsOther T> struct FieldCodec<T> {
+    using As = typename T::ReflectedAs;
+    static TypeDesc Make() {
+        TypeDesc d = FieldCodec<As>::Make();
+        d.write = [](const void* p, WriteContext& c) {
+            const As v = *static_cast<const T*>(p);
+            return DescOf<As>().write(&v, c);
+        };
+        d.read = [](void* p, const Value& v, ReadContext& c) {
+            As x{};
+            if (!DescOf<As>().read(&x, v, c)) return false;
+            *static_cast<T*>(p) = x;
+            return true;
+        };
+        return d;
+    }
+};
 
 template <class T> const TypeDesc& DescOf() {
     using U = std::remove_cvref_t<T>;
     static const TypeDesc d = [] {
-        TypeDesc x = detail::MakeDesc<U>();
+        TypeDesc x = FieldCodec<U>::Make();
         if constexpr (std::is_copy_assignable_v<U>)
             x.copy = [](void* dst, const void* src) { *static_cast<U*>(dst) = *static_cast<const U*>(src); };
         return x;
@@ -728,24 +787,16 @@ template <class T> void FillTypeInfo(TypeInfo& info) {
 template <class T> const TypeInfo& TypeOf() {
     static TypeInfo* cached = nullptr;
     if (!cached) {
-        if (TypeInfo* found = TypeRegistry::Find(typeid(T))) {
-            cached = found;
-        } else {
-            // Inserted before Reflect runs, so that a type may refer to itself.
-            TypeInfo& info = TypeRegistry::Insert(typeid(T), DemangledTypeName(typeid(T)));
-            detail::FillTypeInfo<T>(info);
-            cached = &info;
+        TypeInfo* info = TypeRegistry::Find(typeid(T));
+        if (!info) info = &TypeRegistry::Insert(typeid(T), DemangledTypeName(typeid(T)));
+        if (!info->reflected) {
+            // Marked before Reflect runs, so that a type may refer to itself.
+            info->reflected = true;
+            detail::FillTypeInfo<T>(*info);
         }
+        cached = info;
     }
     return *cached;
-}
-
-/// Registers T under the given full name (for types whose C++ name differs from the game's).
-template <class T> const TypeInfo& RegisterType(std::string fullName) {
-    if (TypeInfo* found = TypeRegistry::Find(typeid(T))) return *found;
-    TypeInfo& info = TypeRegistry::Insert(typeid(T), std::move(fullName));
-    detail::FillTypeInfo<T>(info);
-    return info;
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -19,14 +20,15 @@ public:
         if (s_instance.IsSet())
             // A handle to a destroyed manager cannot be handed out; find or make a live one.
             Log::EngineF(LogLevel::Warning, "singleton",
-                         "the recorded {} no longer exists; looking for another", TypeOf<T>().fullName);
+                         "the recorded {} no longer exists; looking for another",
+                         RegisteredTypeName(typeid(T)));
         Engine& e = Engine::Current();
         auto found = e.FindObjectsOfType<T>(false);
         if (!found.empty()) {
             s_instance = found.front();
             return found.front();
         }
-        GameObject* go = GameObject::Create("Singleton of " + TypeOf<T>().fullName);
+        GameObject* go = GameObject::Create("Singleton of " + RegisteredTypeName(typeid(T)));
         T* t = go->AddComponent<T>();
         if (!s_instance.Exists()) s_instance = t;
         return s_instance.Get();

@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistration.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/ResourceCache.h"
 
 namespace engine {

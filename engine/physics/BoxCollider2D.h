@@ -8,7 +8,7 @@ class BoxCollider2D : public Collider2D {
 public:
     Vector2 size{1, 1};
 
-    static void Reflect(TypeBuilder<BoxCollider2D>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         Collider2D::Reflect(t);
         t.Field("size", &BoxCollider2D::size);
     }

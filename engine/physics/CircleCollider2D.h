@@ -8,7 +8,7 @@ class CircleCollider2D : public Collider2D {
 public:
     float radius = 0.5f;
 
-    static void Reflect(TypeBuilder<CircleCollider2D>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         Collider2D::Reflect(t);
         t.Field("radius", &CircleCollider2D::radius);
     }

@@ -11,7 +11,7 @@ class EdgeCollider2D : public Collider2D {
 public:
     std::vector<Vector2> points{{-0.5f, 0}, {0.5f, 0}};
 
-    static void Reflect(TypeBuilder<EdgeCollider2D>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         Collider2D::Reflect(t);
         t.Field("points", &EdgeCollider2D::points);
     }

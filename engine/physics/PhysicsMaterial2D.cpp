@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsMaterial2D.h"
 
+#include "engine/core/Reflection.h"
+
 namespace engine {
 
 template <> const TypeDesc& DescOf<std::shared_ptr<PhysicsMaterial2D>>() {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ public:
     /// Restitution 0..1; two surfaces combine as the larger one.
     float bounciness = 0;
 
-    static void Reflect(TypeBuilder<PhysicsMaterial2D>& t) {
+    template <class Self> static void Reflect(TypeBuilder<Self>& t) {
         t.Field("friction", &PhysicsMaterial2D::friction);
         t.Field("bounciness", &PhysicsMaterial2D::bounciness);
     }

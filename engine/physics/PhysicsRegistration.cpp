@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsRegistration.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/AdPluginSim.h"
 #include "engine/render/Painter.h"

@@ -1,5 +1,7 @@
 #include "engine/platform/AndroidSimSettings.h"
 
+#include "engine/core/Reflection.h"
+
 namespace engine {
 
 void AndroidSimSettings::Reflect(TypeBuilder<AndroidSimSettings>& t) {

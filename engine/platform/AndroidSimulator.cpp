@@ -1,6 +1,7 @@
 #include "engine/platform/AndroidSimulator.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AndroidSim.h"
 #include "engine/platform/ToastBoard.h"

@@ -1,5 +1,7 @@
 #include "engine/platform/PlatformTypes.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/platform/AdViewOverlay.h"
 #include "engine/platform/AndroidSimSettings.h"
 #include "engine/platform/AndroidSimulator.h"
 
@@ -8,6 +10,7 @@ namespace engine {
 void RegisterPlatformTypes() {
     TypeOf<AndroidSimulator>();
     TypeOf<AndroidSimSettings>();
+    TypeOf<AdViewOverlay>();
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 namespace engine {
 
-/// The platform module's components (AndroidSimulator).
+/// The platform module's components (AndroidSimulator, AdViewOverlay) and settings.
 void RegisterPlatformTypes();
 
 } // namespace engine

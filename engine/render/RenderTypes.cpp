@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Where text sits inside its box (interface labels) or relative to its origin (world texts).
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 

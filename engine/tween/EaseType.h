@@ -1,7 +1,7 @@
 #pragma once
 // The easing curves of the tween facility and of the tween components. The numeric values
 // are fixed: scene data and callers pass them through unchanged.
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // How a tween component goes on after reaching its end.
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 

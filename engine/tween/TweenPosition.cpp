@@ -1,6 +1,7 @@
 #include "engine/tween/TweenPosition.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 
 namespace engine {

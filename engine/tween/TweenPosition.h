@@ -2,6 +2,7 @@
 // Tween component: moves its object's local position (relative to the parent; for an
 // interface element, the pivot's place in the parent's rectangle) from `from` to `to`,
 // or its world position when `worldSpace` is set.
+#include "engine/core/Math.h"
 #include "engine/tween/Tweener.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #pragma once
 // Tween component: scales its object (local scale) from `from` to `to`.
+#include "engine/core/Math.h"
 #include "engine/tween/Tweener.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/tween/TweenTypes.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/tween/CameraFollow.h"
 #include "engine/tween/TweenAlpha.h"
 #include "engine/tween/TweenColor.h"

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

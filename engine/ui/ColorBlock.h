@@ -1,7 +1,7 @@
 #pragma once
 // The tints a button gives its target graphic in each state.
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 

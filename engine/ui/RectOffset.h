@@ -1,6 +1,6 @@
 #pragma once
 // Padding inside a layout group, in canvas units.
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/ReflectionFwd.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "foundation/LayerNames.h"
 #include "foundation/UConst.h"

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "GameplayFixture.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"

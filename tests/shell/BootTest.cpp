@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistration.h"
 #include "engine/video/MoviePlayer.h"
 #include "engine/video/VideoClip.h"
 #include "gameplay/GameplayTypes.h"
@@ -274,7 +274,7 @@ protected:
     BootSceneTest()
         : engine(engine::EngineConfig{.dataDir = data.path, .seed = 2}) {
         engine::Log::SetConsole(false);
-        engine::RegisterAllTypes();
+        RegisterProgramTypes();
         testsupport::InstallGameServices(engine);
         engine::VideoClip::RegisterLoader(engine.resources());
         BuildSettings::ClearOverrides();

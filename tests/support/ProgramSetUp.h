@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "app/ProgramTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistration.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/AndroidSim.h"
 #include "engine/render/RenderSystem.h"
@@ -60,7 +60,7 @@ public:
 
 private:
     static engine::EngineConfig Config(const TempDataDir& data, int width, int height) {
-        engine::RegisterAllTypes();
+        RegisterProgramTypes();
         return engine::EngineConfig{.resourceDir = STONEDELVER_RESOURCE_DIR,
                                     .dataDir = data.path,
                                     .seed = 1,

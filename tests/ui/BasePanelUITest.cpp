@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PanelFixture.h"
+#include "engine/core/Reflection.h"
 #include "engine/ui/Button.h"
 
 namespace {

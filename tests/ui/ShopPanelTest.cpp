@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ShopMissionFixture.h"
+#include "engine/core/Reflection.h"
 
 using shoptest::E;
 using shoptest::kCanBuy;

@@ -5,6 +5,7 @@
 
 #include "PanelFixture.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasScaler.h"
 #include "ui/MessageBoxUI.h"

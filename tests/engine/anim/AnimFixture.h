@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderSystem.h"

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/core/Reflection.h"
 #include "tests/engine/audio/AudioFixture.h"
 
 using namespace engine;

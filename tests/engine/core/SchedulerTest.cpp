@@ -1,5 +1,6 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/Reflection.h"
 #include "tests/engine/core/CoreFixture.h"
 
 using namespace engine;

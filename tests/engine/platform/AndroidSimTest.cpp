@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Reflection.h"
 #include "engine/platform/AndroidSimulator.h"
 #include "engine/platform/Java.h"
 #include "tests/engine/platform/PlatformFixture.h"

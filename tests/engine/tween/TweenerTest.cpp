@@ -1,5 +1,6 @@
 #include "engine/tween/Tweener.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenAlpha.h"

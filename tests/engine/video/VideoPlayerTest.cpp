@@ -1,5 +1,6 @@
 #include "engine/video/VideoPlayer.h"
 
+#include "engine/core/Reflection.h"
 #include "tests/engine/video/VideoFixture.h"
 
 using namespace engine;
