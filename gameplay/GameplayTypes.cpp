@@ -81,6 +81,7 @@
 #include "ui/PlayPanel.h"
 #include "ui/PlayPanelShopTip.h"
 #include "ui/PortraitPlacement.h"
+#include "ui/PowerHint.h"
 #include "ui/ScreenShot.h"
 #include "ui/ShopPanel.h"
 #include "ui/ShopPanelItem.h"
@@ -128,6 +129,7 @@ void RegisterGameTypes() {
     engine::TypeOf<PausePanel>();
     engine::TypeOf<PlayPanelShopTip>();
     engine::TypeOf<OreHint>();
+    engine::TypeOf<PowerHint>();
     engine::TypeOf<HideUnderWindows>();
     engine::TypeOf<PortraitPlacement>();
     engine::TypeOf<ButtonDown>();

@@ -10,8 +10,7 @@
 #include "shell/Localization.h"
 
 void OreHint::Start() {
-    m_done =
-        engine::Prefs::KindOf(kSeenKey) == engine::PrefKind::Int && engine::Prefs::GetInt(kSeenKey, 0) == 1;
+    m_done = StoredAsSeen(kSeenKey);
     SetShown(false);
 }
 
@@ -35,10 +34,17 @@ void OreHint::Update() {
 
 void OreHint::SetShown(bool shown) {
     m_showing = shown;
-    if (shown)
-        if (engine::Text* text = label.Get())
-            text->text = Localization::Instance()->GetStringOr(textKey, "走过矿石就能把它捡起来！");
-    if (engine::GameObject* root = hintRoot.Get()) root->SetActive(shown);
+    ShowPill(hintRoot.Get(), label.Get(), textKey, "走过矿石就能把它捡起来！", shown);
+}
+
+bool OreHint::StoredAsSeen(const char* key) {
+    return engine::Prefs::KindOf(key) == engine::PrefKind::Int && engine::Prefs::GetInt(key, 0) == 1;
+}
+
+void OreHint::ShowPill(engine::GameObject* root, engine::Text* label, const std::string& textKey,
+                       const char* fallback, bool shown) {
+    if (shown && label) label->text = Localization::Instance()->GetStringOr(textKey, fallback);
+    if (root) root->SetActive(shown);
 }
 
 void OreHint::Reflect(engine::TypeBuilder<OreHint>& t) {

@@ -26,6 +26,12 @@ public:
     void Start() override;
     void Update() override;
 
+    /// Whether a hint's flag says seen: only a stored integer 1 does.
+    static bool StoredAsSeen(const char* key);
+    /// Shows or hides a hint's pill; shown, its label gets the line `textKey` (or `fallback`).
+    static void ShowPill(engine::GameObject* root, engine::Text* label, const std::string& textKey,
+                         const char* fallback, bool shown);
+
     static void Reflect(engine::TypeBuilder<OreHint>& t);
 
 private:

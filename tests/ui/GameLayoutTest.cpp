@@ -143,19 +143,30 @@ TEST_F(GameLayoutTest, NoWindowCoversTheCoinBalanceOrTheDay) {
 }
 
 TEST_F(GameLayoutTest, NothingOfThePlayScreenPeeksOutBesideAnOpenWindow) {
-    const char* parts[] = {"DayPill",      "CoinPill",           "FoodBox",          "PauseBtn",
-                           "LeftBtn",      "RightBtn",           "AttackBtn",        "ActionBtn",
-                           "OreHint/Pill", "Bubbles/KingBubble", "ShopTip/LeftRoot", "ShopTip/RightRoot"};
+    const char* parts[] = {"DayPill",
+                           "CoinPill",
+                           "FoodBox",
+                           "PauseBtn",
+                           "LeftBtn",
+                           "RightBtn",
+                           "AttackBtn",
+                           "ActionBtn",
+                           "OreHint/Pill",
+                           "PowerHint/Pill",
+                           "Bubbles/KingBubble",
+                           "ShopTip/LeftRoot",
+                           "ShopTip/RightRoot"};
     for (ScreenSize s : kScreens) {
         SCOPED_TRACE(Trace(s));
         Start(s);
         Play();
         // Everything that can be on the play screen at once: the food box, the action button, a
-        // speech bubble, the pickup hint and the edge markers' holders.
+        // speech bubble, the two hints (one at a time in play) and the edge markers' holders.
         At("/Canvas/PlayPanel/Root/FoodBox")->SetActive(true);
         game().playPanel->ShowMissionBtn();
         At("/Canvas/PlayPanel/Root/Bubbles/KingBubble")->SetActive(true);
         At("/Canvas/PlayPanel/Root/OreHint/Pill")->SetActive(true);
+        At("/Canvas/PlayPanel/Root/PowerHint/Pill")->SetActive(true);
         Settle();
         ForEachWindow([&](const std::string& panel) {
             const std::vector<Box> window = WindowBoxes(panel);
@@ -235,6 +246,7 @@ TEST_F(GameLayoutTest, LabelsFitTheirPlacesInBothLanguages) {
         {"/Canvas/InfoPanel/Root/Window/Title/Label", "infoTitle"},
         {"/Canvas/ShopPanel/Root/Window/Info/BuyBtn/Label", "buy"},
         {"/Canvas/PlayPanel/Root/OreHint/Pill/Text", "hint_collectOre"},
+        {"/Canvas/PlayPanel/Root/PowerHint/Pill/Text", "hint_weaponTooWeak"},
         {"/Canvas/PlayPanel/Root/CoinPill/Label", ""},
     };
     const char* tips[] = {"tip_notEnoughCoin", "tip_notOpen", "tip_comingSoon"};

@@ -2,8 +2,7 @@
 // collected, remembered; a damaged or wrong-typed flag shows it again.
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "HintFlags.h"
 #include "PanelFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
@@ -67,25 +66,12 @@ TEST_F(OreHintTest, ShowsWhenOreIsOutAndGoesForGoodWithTheFirstPickup) {
 }
 
 TEST_F(OreHintTest, OnlyAStoredIntegerOneKeepsItAway) {
-    struct Case {
-        const char* what;
-        std::function<void()> store;
-        bool shows;
-    };
-    const Case cases[] = {
-        {"missing", [] {}, true},
-        {"1", [] { engine::Prefs::SetInt(OreHint::kSeenKey, 1); }, false},
-        {"0", [] { engine::Prefs::SetInt(OreHint::kSeenKey, 0); }, true},
-        {"7", [] { engine::Prefs::SetInt(OreHint::kSeenKey, 7); }, true},
-        {"the text \"1\"", [] { engine::Prefs::SetString(OreHint::kSeenKey, "1"); }, true},
-        {"the float 1", [] { engine::Prefs::SetFloat(OreHint::kSeenKey, 1.f); }, true},
-    };
     MakeLocalization("hint_collectOre=Walk over the ore!");
     Make();
-    for (const Case& c : cases) {
+    for (const paneltest::StoredFlag& c : paneltest::StoredFlags()) {
         SCOPED_TRACE(c.what);
         engine::Prefs::DeleteKey(OreHint::kSeenKey);
-        c.store();
+        c.store(OreHint::kSeenKey);
         engine::GameObject* go = Element("Hint2");
         auto* hint = go->AddComponent<OreHint>();
         hint->hintRoot = Element("Pill", go->transform());
