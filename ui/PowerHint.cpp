@@ -1,6 +1,7 @@
 #include "ui/PowerHint.h"
 
 #include "engine/core/Prefs.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
