@@ -130,11 +130,16 @@ void TweenSystem::Complete(Record& r, float leftover) {
 }
 
 void TweenSystem::Sweep() {
+    // Freed only once the order is settled: what a record's callbacks own may start tweens
+    // when it is released.
+    m_sweeping.clear();
     std::erase_if(m_order, [this](Handle<Tween> h) {
         if (!m_records.Get(h)->done) return false;
-        m_records.Free(h);
+        m_sweeping.push_back(h);
         return true;
     });
+    for (Handle<Tween> h : m_sweeping)
+        m_records.Free(h);
 }
 
 } // namespace engine

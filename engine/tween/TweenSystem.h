@@ -71,8 +71,9 @@ private:
     void Complete(Record& r, float leftover);
     void Sweep();
 
-    SlotPool<Record, Tween> m_records;  // never moves a record: callbacks may start tweens while one runs
-    std::vector<Handle<Tween>> m_order; // live tweens in start order
+    SlotPool<Record, Tween> m_records;     // never moves a record: callbacks may start tweens while one runs
+    std::vector<Handle<Tween>> m_order;    // live tweens in start order
+    std::vector<Handle<Tween>> m_sweeping; // kept between frames: a steady frame allocates nothing
     TimerScheduler m_timers;
     bool m_stepping = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
+#include <memory>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -196,6 +198,32 @@ TEST_F(TweenSystemTest, AWriterMayStartTweens) {
     Run(0.3f);
     EXPECT_FLOAT_EQ(value, 1);
     EXPECT_GE(started.size(), 300u);
+}
+
+TEST_F(TweenSystemTest, ReleasingAFinishedTweensCallbacksMayStartTweens) {
+    // What a finished tween's callbacks own is released when the tween is swept away; a
+    // release that starts tweens must not disturb the sweep.
+    struct StartsOnRelease {
+        std::vector<Tween>* started;
+        ~StartsOnRelease() {
+            for (int i = 0; i < 50; ++i)
+                started->push_back(tween::To([] { return 0.f; }, [](float) {}, 1, 1));
+        }
+    };
+    std::vector<Tween> started;
+    int finished = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto owned = std::make_shared<StartsOnRelease>(&started);
+        tween::To([] { return 0.f; }, [owned](float) {}, 1, 0.1f).OnComplete([&finished] { ++finished; });
+    }
+    Run(0.2f);
+    EXPECT_EQ(finished, 4);
+    ASSERT_EQ(started.size(), 200u);
+    for (const Tween& t : started)
+        EXPECT_TRUE(t.IsActive());
+    EXPECT_EQ(system->tweenCount(), 200u);
+    Run(1.1f);
+    EXPECT_EQ(system->tweenCount(), 0u);
 }
 
 TEST_F(TweenSystemTest, TimeScaleZeroHoldsTweens) {
