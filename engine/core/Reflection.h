@@ -265,6 +265,11 @@ template <class E> bool IsEnumValue(int64_t i) {
 
 template <class... A> std::true_type IsEventProbe(const SerializableEvent<A...>*);
 
+/// T's entry by identity only (kind, instance test, factories), added unreflected when T was
+/// never registered. References need no more of their target, so a field of type Ref<T>
+/// does not compile T's Reflect into every file that reflects the field.
+template <class T> const TypeInfo& EntryOf();
+
 } // namespace detail
 
 /// An event type: one of the SerializableEvent classes or derived from one.
@@ -519,7 +524,7 @@ template <class Target> struct FieldCodec<Ref<Target>> {
             [](const void* p, WriteContext& c) { return c.RefToValue(static_cast<const T*>(p)->id()); },
             [](void* p, const Value& v, ReadContext& c) {
                 bool ok = true;
-                ObjectId id = detail::ReadRefId(v, c, TypeOf<Target>(), ok);
+                ObjectId id = detail::ReadRefId(v, c, detail::EntryOf<Target>(), ok);
                 if (!ok) return false;
                 *static_cast<T*>(p) = T::FromId(id);
                 return true;
@@ -528,7 +533,7 @@ template <class Target> struct FieldCodec<Ref<Target>> {
                 auto& ref = *static_cast<T*>(p);
                 ref = T::FromId(r.Map(ref.id()));
             }};
-        d.record = []() -> const TypeInfo& { return TypeOf<Target>(); };
+        d.record = &detail::EntryOf<Target>;
         return d;
     }
 };
@@ -756,7 +761,8 @@ private:
 };
 
 namespace detail {
-template <class T> void FillTypeInfo(TypeInfo& info) {
+/// What the registry knows of T without its Reflect: kind, instance test, factories.
+template <class T> void FillIdentity(TypeInfo& info) {
     info.cppType = typeid(T);
     if constexpr (std::is_base_of_v<Object, T>) {
         info.isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
@@ -776,10 +782,26 @@ template <class T> void FillTypeInfo(TypeInfo& info) {
     } else {
         info.kind = TypeInfo::Kind::Record;
     }
+}
+
+template <class T> void FillTypeInfo(TypeInfo& info) {
+    FillIdentity<T>(info);
     if constexpr (HasReflect<T>) {
         TypeBuilder<T> b(info);
         T::Reflect(b);
     }
+}
+
+template <class T> const TypeInfo& EntryOf() {
+    static TypeInfo* cached = nullptr;
+    if (!cached) {
+        cached = TypeRegistry::Find(typeid(T));
+        if (!cached) {
+            cached = &TypeRegistry::Insert(typeid(T), DemangledTypeName(typeid(T)));
+            FillIdentity<T>(*cached);
+        }
+    }
+    return *cached;
 }
 } // namespace detail
 

@@ -2,8 +2,6 @@
 // A dynamic value: what scene files, the automation driver and reflection exchange.
 // JSON maps onto it one to one (see Json.h); the heavy JSON library stays out of headers.
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
