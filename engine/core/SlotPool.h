@@ -14,7 +14,6 @@
 // freed first. Main thread only.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -48,7 +47,7 @@ public:
             m_free.pop_back();
         } else {
             index = m_slotCount++;
-            if ((index & kBlockMask) == 0) m_blocks.push_back(std::make_unique<Slot[]>(kBlockSize));
+            if ((index & kBlockMask) == 0) m_blocks.emplace_back(kBlockSize);
         }
         Slot& s = SlotAt(index);
         s.serial = detail::NextSerial<Tag>();
@@ -110,7 +109,9 @@ private:
         return m_blocks[index >> kBlockBits][index & kBlockMask];
     }
 
-    std::vector<std::unique_ptr<Slot[]>> m_blocks;
+    // Each block is sized once and never grows, so a slot never moves (the outer vector moves
+    // only the blocks' buffers). <memory> would triple what every object header costs.
+    std::vector<std::vector<Slot>> m_blocks;
     std::vector<uint32_t> m_free;
     uint32_t m_slotCount = 0;
     size_t m_live = 0;
