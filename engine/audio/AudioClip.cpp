@@ -131,9 +131,10 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
     Format f;
     bool ok = false;
     std::string why;
+    const bool ogg = in && std::memcmp(magic.data(), "OggS", 4) == 0;
     if (in && std::memcmp(magic.data(), "RIFF", 4) == 0 && std::memcmp(magic.data() + 8, "WAVE", 4) == 0)
         ok = ReadWav(in, size, f, why);
-    else if (in && std::memcmp(magic.data(), "OggS", 4) == 0)
+    else if (ogg)
         ok = ReadOgg(in, f, why);
     else
         why = "not a WAV or Ogg file";
@@ -146,6 +147,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
     clip->m_frequency = f.frequency;
     clip->m_channels = f.channels;
     clip->m_samples = f.samples;
+    clip->m_ogg = ogg;
     return clip;
 }
 

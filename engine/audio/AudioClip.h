@@ -1,7 +1,8 @@
 #pragma once
 // A sound loaded by resource path ("Sound/BtnClick1" from .ogg or .wav). Loading reads only
 // the file's headers, so clips load headless without any audio library; the audio device
-// decodes the samples when a clip is first played.
+// decodes the samples when a clip is first played, or streams them from the file while a
+// long one (music) plays.
 #include <filesystem>
 #include <string>
 
@@ -20,6 +21,12 @@ public:
     int channels() const { return m_channels; }
     /// Sample frames in the clip.
     int64_t samples() const { return m_samples; }
+    /// Streamed from its file as it plays rather than decoded whole: a long Ogg clip (the
+    /// music loops: a minute is 10 MB decoded; the effects last under a second). WAV files are
+    /// not: their file is their samples already, and SDL_mixer 2.6 moves a WAV stream only to
+    /// whole seconds.
+    bool streamed() const { return m_ogg && length() >= kStreamedSeconds; }
+    static constexpr float kStreamedSeconds = 10.f;
     /// The file the clip was read from.
     const std::filesystem::path& file() const { return m_file; }
 
@@ -34,6 +41,7 @@ private:
     int m_frequency = 0;
     int m_channels = 0;
     int64_t m_samples = 0;
+    bool m_ogg = false;
 };
 
 } // namespace engine

@@ -95,6 +95,17 @@ size_t AudioSystem::decodedBytes() const {
 int AudioSystem::mixerChannelsPlaying() const {
     return m_device ? m_device->playingChannels() : 0;
 }
+double AudioSystem::streamPosition() const {
+    return m_device ? m_device->streamPosition() : -1.0;
+}
+float AudioSystem::streamVolume() const {
+    return m_device ? m_device->streamVolume() : -1.f;
+}
+bool AudioSystem::streaming(const AudioSource& s) const {
+    for (const auto& v : m_voices)
+        if (v.source.id() == s.id()) return m_device && v.channel == MixerDevice::kStream;
+    return false;
+}
 
 float AudioSystem::EffectivePitch(float pitch) {
     if (!(pitch > 0.05f)) pitch = 0.05f; // also NaN
@@ -215,16 +226,15 @@ void AudioSystem::EndFrame() {
         v.pitch = pitch;
         v.loop = s->loop;
         if (!m_device || v.channel < 0) continue;
-        if (timing) {
-            // The mixer can change neither speed nor loop count of a running sound:
-            // restart it at the same place with the new settings.
+        if (timing || (level && !m_device->SetVolume(v.channel, volume))) {
+            // The mixer can change neither speed nor loop count of a running sound, nor make
+            // the music stream louder than full: restart it at the same place with the new
+            // settings.
             if (!StartOnDevice(v, s->m_time)) {
                 stale.push_back(v.source.id());
                 continue;
             }
             if (s->m_paused) m_device->SetPaused(v.channel, true);
-        } else if (level) {
-            m_device->SetVolume(v.channel, volume);
         }
     }
     End(stale);

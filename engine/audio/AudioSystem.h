@@ -1,6 +1,7 @@
 #pragma once
 // Plays the engine's audio sources. Two backends:
-//   Device  SDL_mixer on the machine's sound device, one mixer channel per playing source;
+//   Device  SDL_mixer on the machine's sound device, one mixer channel per playing source (a
+//           long clip streams on the mixer's music stream instead, see MixerDevice);
 //           when no device can be opened it switches to SDL's "dummy" driver by itself
 //           (one log line) and plays on. A sound ends when the mixer says so.
 //   Silent  no SDL at all: a clock per source in frame time, so a clip plays for exactly
@@ -58,6 +59,12 @@ public:
     int mixerChannelsPlaying() const;
     /// Bytes of decoded sound the device holds (see MixerDevice::decodedBytes); 0 when silent.
     size_t decodedBytes() const;
+    /// `s` plays on the device's music stream (a long clip, read from its file as it plays).
+    bool streaming(const AudioSource& s) const;
+    /// Seconds into its clip the music stream is, as the mixer has it; -1 when nothing streams.
+    double streamPosition() const;
+    /// The music stream's volume as the mixer has it (0…1); -1 when nothing streams.
+    float streamVolume() const;
 
     // Called by AudioSource.
     void Play(AudioSource& source);

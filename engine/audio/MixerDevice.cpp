@@ -19,6 +19,9 @@ constexpr int kMaxChannels = 256;
 constexpr int kChannelBatch = 8;
 // Read by the audio thread when a channel ends: which start of the channel ended.
 std::array<std::atomic<uint32_t>, kMaxChannels> g_serial{};
+// The same for the music stream.
+std::atomic<uint32_t> g_streamSerial{0};
+static_assert(MixerDevice::kStream >= kMaxChannels);
 // Reports queued by a device that is gone carry an old generation and are dropped.
 std::atomic<uint32_t> g_generation{0};
 MixerDevice* g_live = nullptr; // main thread only
@@ -63,6 +66,11 @@ namespace {
 // longer ones (music) only while a channel plays them.
 constexpr size_t kKeptPcmBytes = size_t(1) << 20;
 } // namespace
+
+struct MixerDevice::Stream {
+    Mix_Music* music = nullptr; // read from the file as it plays; freed when it stops
+    uint32_t serial = 0;
+};
 
 struct MixerDevice::Slot {
     bool used = false;
@@ -113,15 +121,19 @@ std::unique_ptr<MixerDevice> MixerDevice::Open(std::string& error) {
     d->m_fellBack = fellBack;
     d->m_generation = ++g_generation;
     Mix_AllocateChannels(0);
+    d->m_stream = std::make_unique<Stream>();
     g_live = d.get();
     Mix_ChannelFinished(&MixerDevice::OnChannelDone);
+    Mix_HookMusicFinished(&MixerDevice::OnStreamDone);
     return d;
 }
 
 MixerDevice::~MixerDevice() {
     Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
     ++g_generation;
     Mix_HaltChannel(-1);
+    HaltStream();
     // The decoded chunks go back to the mixer while it is still open.
     m_slots.clear();
     m_keptPcm.clear();
@@ -139,6 +151,15 @@ void MixerDevice::OnChannelDone(int channel) {
     const uint32_t generation = g_generation.load();
     MainThread::Post([generation, channel, serial] {
         if (g_live && g_live->m_generation == generation) g_live->Finished(channel, serial);
+    });
+}
+
+void MixerDevice::OnStreamDone() {
+    // Audio thread (or inside Mix_HaltMusic), as above.
+    const uint32_t serial = g_streamSerial.load();
+    const uint32_t generation = g_generation.load();
+    MainThread::Post([generation, serial] {
+        if (g_live && g_live->m_generation == generation) g_live->Finished(kStream, serial);
     });
 }
 
@@ -212,6 +233,12 @@ int MixerDevice::FreeChannel() {
 int MixerDevice::Start(const AudioClip& clip, double from, bool loop, float pitch, float volume,
                        int channel) {
     if (channel >= 0) Halt(channel);
+    // The mixer has one music stream. A second long sound at the same time (the game plays one
+    // music at a time, so only briefly, if ever), a pitched or an amplified one is decoded whole
+    // onto a mixer channel as a short one is.
+    if (clip.streamed() && pitch == 1.f && volume <= 1.f && !m_stream->music &&
+        !m_failed.count(clip.file().string()))
+        if (int c = StartStream(clip, from, loop, volume); c >= 0) return c;
     auto pcm = Decoded(clip, pitch);
     if (!pcm || pcm->frames == 0) return -1;
     if (channel < 0 || channel >= int(m_slots.size())) channel = FreeChannel();
@@ -244,7 +271,30 @@ int MixerDevice::Start(const AudioClip& clip, double from, bool loop, float pitc
     return channel;
 }
 
+int MixerDevice::StartStream(const AudioClip& clip, double from, bool loop, float volume) {
+    // On failure the whole-decoding path tries, and logs when it fails too.
+    Mix_Music* music = Mix_LoadMUS(clip.file().string().c_str());
+    if (!music) return -1;
+    m_stream->music = music;
+    m_stream->serial = ++g_streamSerial;
+    Mix_VolumeMusic(MixVolume(volume));
+    // From a place within the clip, under the mixer's lock (no samples from the start sound first).
+    // A loop goes on from the clip's start.
+    if (Mix_FadeInMusicPos(music, loop ? -1 : 0, 0, std::max(0.0, from)) == 0) return kStream;
+    HaltStream();
+    return -1;
+}
+
+void MixerDevice::HaltStream() {
+    if (!m_stream || !m_stream->music) return;
+    ++g_streamSerial; // the report Mix_HaltMusic makes is dropped
+    Mix_HaltMusic();
+    Mix_FreeMusic(m_stream->music);
+    m_stream->music = nullptr;
+}
+
 void MixerDevice::Halt(int channel) {
+    if (channel == kStream) return HaltStream();
     if (channel < 0 || channel >= int(m_slots.size()) || !m_slots[size_t(channel)]->used) return;
     Slot& s = *m_slots[size_t(channel)];
     s.used = false; // the report Mix_HaltChannel makes finds the slot free and is dropped
@@ -254,6 +304,7 @@ void MixerDevice::Halt(int channel) {
 }
 
 void MixerDevice::SetPaused(int channel, bool paused) {
+    if (channel == kStream && m_stream->music) return paused ? Mix_PauseMusic() : Mix_ResumeMusic();
     if (channel < 0 || channel >= int(m_slots.size())) return;
     if (paused)
         Mix_Pause(channel);
@@ -261,10 +312,24 @@ void MixerDevice::SetPaused(int channel, bool paused) {
         Mix_Resume(channel);
 }
 
-void MixerDevice::SetVolume(int channel, float volume) {
-    if (channel < 0 || channel >= int(m_slots.size())) return;
+bool MixerDevice::SetVolume(int channel, float volume) {
+    if (channel == kStream) {
+        if (volume > 1.f) return false;
+        Mix_VolumeMusic(MixVolume(volume));
+        return true;
+    }
+    if (channel < 0 || channel >= int(m_slots.size())) return true;
     Mix_Volume(channel, MixVolume(volume));
     m_slots[size_t(channel)]->gain = std::max(1.f, volume);
+    return true;
+}
+
+double MixerDevice::streamPosition() const {
+    return m_stream->music ? Mix_GetMusicPosition(m_stream->music) : -1.0;
+}
+
+float MixerDevice::streamVolume() const {
+    return m_stream->music ? float(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME : -1.f;
 }
 
 size_t MixerDevice::decodedBytes() const {
@@ -275,10 +340,16 @@ size_t MixerDevice::decodedBytes() const {
 }
 
 int MixerDevice::playingChannels() const {
-    return m_slots.empty() ? 0 : Mix_Playing(-1);
+    return (m_slots.empty() ? 0 : Mix_Playing(-1)) + (m_stream->music && Mix_PlayingMusic() ? 1 : 0);
 }
 
 void MixerDevice::Finished(int channel, uint32_t serial) {
+    if (channel == kStream) {
+        if (!m_stream->music || m_stream->serial != serial) return;
+        HaltStream();
+        if (onFinished) onFinished(channel);
+        return;
+    }
     if (channel < 0 || channel >= int(m_slots.size())) return;
     Slot& s = *m_slots[size_t(channel)];
     if (!s.used || s.serial != serial) return;

@@ -4,22 +4,8 @@ using namespace engine;
 
 namespace {
 
-std::string Le(uint64_t v, int bytes) {
-    std::string s;
-    for (int i = 0; i < bytes; ++i)
-        s.push_back(char((v >> (8 * i)) & 0xff));
-    return s;
-}
-
-/// A PCM WAV file written by hand; `extra` chunks (e.g. LIST) go between fmt and data.
-std::string Wav(int rate, int channels, int frames, const std::string& extra = {}) {
-    const int block = 2 * channels;
-    std::string fmt = "fmt " + Le(16, 4) + Le(1, 2) + Le(uint64_t(channels), 2) + Le(uint64_t(rate), 4) +
-                      Le(uint64_t(rate * block), 4) + Le(uint64_t(block), 2) + Le(16, 2);
-    std::string data = "data" + Le(uint64_t(frames * block), 4) + std::string(size_t(frames * block), '\0');
-    std::string body = "WAVE" + fmt + extra + data;
-    return "RIFF" + Le(body.size(), 4) + body;
-}
+using audiotest::Le;
+using audiotest::Wav;
 
 /// One Ogg page holding `body` as a single packet.
 std::string OggPage(uint64_t granule, uint32_t serial, uint32_t seq, const std::string& body, int type = 0) {
@@ -63,6 +49,19 @@ TEST_F(AudioClipTest, GeneratedFilesReportLengthRateAndChannels) {
         EXPECT_EQ(clip->path(), c.path);
         EXPECT_EQ(clip->name(), std::string(c.path).substr(6));
     }
+}
+
+TEST_F(AudioClipTest, OnlyLongOggClipsAreStreamed) {
+    testsupport::TempDataDir dir{"audio"};
+    std::string error;
+    auto longWav = AudioClip::FromFile(dir.Write("long.wav", Wav(8000, 1, 8000 * 12)), error);
+    ASSERT_TRUE(longWav) << error;
+    auto music = engine.resources().Load<AudioClip>("Sound/music");
+    ASSERT_TRUE(music);
+    EXPECT_FLOAT_EQ(music->length(), 12.f); // from the headers, as for every clip
+    EXPECT_TRUE(music->streamed());
+    EXPECT_FALSE(engine.resources().Load<AudioClip>("Sound/tone")->streamed()); // Ogg, half a second
+    EXPECT_FALSE(longWav->streamed());
 }
 
 TEST_F(AudioClipTest, HandWrittenHeadersGiveTheirSampleCounts) {

@@ -102,18 +102,9 @@ TEST_F(AudioDeviceTest, ALongSoundIsHeldDecodedOnlyWhileItPlays) {
     testsupport::TempDataDir dir{"audio"};
     // Seven seconds of silence, 16-bit stereo at the device's rate: 1.2 MB decoded.
     const uint32_t rate = 44100, bytes = rate * 4 * 7;
-    auto le = [](uint32_t v, int n) {
-        std::string out;
-        for (int i = 0; i < n; ++i)
-            out += char((v >> (8 * i)) & 0xff);
-        return out;
-    };
-    const std::string wav = "RIFF" + le(36 + bytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) +
-                            le(rate, 4) + le(rate * 4, 4) + le(4, 2) + le(16, 2) + "data" + le(bytes, 4) +
-                            std::string(bytes, '\0');
     std::string error;
     auto music = Source("Sound/none", true);
-    music->clip = AudioClip::FromFile(dir.Write("long.wav", wav), error);
+    music->clip = AudioClip::FromFile(dir.Write("long.wav", audiotest::Wav(rate, 2, rate * 7)), error);
     ASSERT_TRUE(music->clip) << error;
     auto* blip = Source("Sound/blip");
     blip->Play();
@@ -126,6 +117,159 @@ TEST_F(AudioDeviceTest, ALongSoundIsHeldDecodedOnlyWhileItPlays) {
     music->Play(); // decoded again
     EXPECT_GE(audio->decodedBytes(), shortBytes + bytes);
     EXPECT_TRUE(music->isPlaying());
+}
+
+/// Long clips (music) stream from their files on the mixer's music stream.
+class AudioStreamTest : public AudioDeviceTest {
+protected:
+    /// A source with twelve seconds of a quiet tone in Ogg Vorbis (mono, 22 kHz: 16 KB of
+    /// file, 2.1 MB when decoded at the device's rate).
+    AudioSource* Music(bool loop = false) {
+        auto* s = Source("Sound/music", loop);
+        EXPECT_TRUE(s->clip);
+        return s;
+    }
+    /// Waits until the mixer has the stream past `seconds`.
+    bool StreamPast(double seconds) {
+        return StepUntil([&] { return audio->streamPosition() > seconds; });
+    }
+    static constexpr int kSeconds = 12;
+};
+
+TEST_F(AudioStreamTest, ALongClipStreamsWithoutBeingDecodedAndStops) {
+    auto* blip = Source("Sound/blip");
+    blip->Play();
+    const size_t shortBytes = audio->decodedBytes();
+    auto* music = Music();
+    ASSERT_TRUE(music->clip->streamed());
+    EXPECT_FLOAT_EQ(music->clip->length(), float(kSeconds));
+    music->Play();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(audio->streaming(*music));
+    EXPECT_FALSE(audio->streaming(*blip));
+    EXPECT_EQ(audio->decodedBytes(), shortBytes);
+    EXPECT_GE(audio->mixerChannelsPlaying(), 1);
+    ASSERT_TRUE(StreamPast(0.1));
+    EXPECT_GT(music->time(), 0.f); // the source's clock runs as on a mixer channel
+    EXPECT_LT(music->time(), float(kSeconds));
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(music->time(), 0.f);
+    EXPECT_FALSE(audio->streaming(*music));
+    EXPECT_EQ(audio->streamPosition(), -1.0);
+    EXPECT_EQ(audio->voiceCount(), blip->isPlaying() ? 1u : 0u);
+    engine.Step(1.f / 30); // the halt's report is dropped: nothing else stops
+    EXPECT_EQ(audio->streamPosition(), -1.0);
+}
+
+TEST_F(AudioStreamTest, PauseHoldsTheStreamWhereItIsAndUnPauseGoesOn) {
+    auto* music = Music();
+    music->Play();
+    ASSERT_TRUE(StreamPast(0.1));
+    music->Pause();
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_TRUE(music->isPaused());
+    const double held = audio->streamPosition();
+    const float time = music->time();
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        engine.Step(1.f / 30);
+    }
+    EXPECT_EQ(audio->streamPosition(), held);
+    EXPECT_EQ(music->time(), time);
+    music->UnPause();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(audio->streaming(*music)); // resumed, not started again
+    ASSERT_TRUE(StreamPast(held + 0.05));
+    EXPECT_GT(music->time(), time);
+    // Stopped while paused, the next start plays.
+    music->Pause();
+    music->Stop();
+    music->Play();
+    EXPECT_TRUE(StreamPast(0.05));
+}
+
+TEST_F(AudioStreamTest, StreamStartsWhereSetTimePutItAndLoopsOrEnds) {
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "loop" : "once");
+        auto* music = Music(loop);
+        music->SetTime(kSeconds - 0.2f);
+        music->Play();
+        ASSERT_TRUE(audio->streaming(*music));
+        EXPECT_GE(audio->streamPosition(), kSeconds - 0.25);
+        if (loop) {
+            // Back at the start, and on: both the mixer and the source's clock.
+            ASSERT_TRUE(
+                StepUntil([&] { return audio->streamPosition() >= 0 && audio->streamPosition() < 1; }));
+            ASSERT_TRUE(StepUntil([&] { return music->time() < 1.f; }));
+            EXPECT_TRUE(music->isPlaying());
+            EXPECT_TRUE(audio->streaming(*music));
+            music->Stop();
+        } else {
+            // The mixer's end of the stream ends the source.
+            ASSERT_TRUE(StepUntil([&] { return !music->isPlaying(); }));
+            EXPECT_EQ(music->time(), 0.f);
+            EXPECT_EQ(audio->streamPosition(), -1.0);
+        }
+        EXPECT_EQ(audio->voiceCount(), 0u);
+    }
+}
+
+TEST_F(AudioStreamTest, MuteAndVolumeReachTheStreamWithoutRestartingIt) {
+    auto* music = Music(true);
+    music->mute = true; // the game starts its music muted
+    music->Play();
+    EXPECT_EQ(audio->streamVolume(), 0.f);
+    EXPECT_TRUE(music->isPlaying());
+    ASSERT_TRUE(StreamPast(0.1));
+    const double before = audio->streamPosition();
+    music->mute = false;
+    music->volume = 0.5f;
+    engine.Step(1.f / 30);
+    EXPECT_NEAR(audio->streamVolume(), 0.5f, 1.f / 128);
+    EXPECT_GE(audio->streamPosition(), before); // not from the start again
+    music->volume = 1.f;
+    engine.Step(1.f / 30);
+    EXPECT_EQ(audio->streamVolume(), 1.f);
+    EXPECT_TRUE(audio->streaming(*music));
+}
+
+TEST_F(AudioStreamTest, WhatTheStreamCannotPlayIsDecodedOntoAMixerChannel) {
+    struct Case {
+        const char* what;
+        float pitch;
+        float volume;
+        bool second; // another long clip holds the stream already
+    } cases[] = {
+        {"pitched", 0.5f, 1.f, false}, {"amplified", 1.f, 2.f, false}, {"second music", 1.f, 1.f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioSource* first = c.second ? Music(true) : nullptr;
+        if (first) first->Play();
+        auto* music = Music(true);
+        music->pitch = c.pitch;
+        music->volume = c.volume;
+        music->Play();
+        EXPECT_TRUE(music->isPlaying());
+        EXPECT_FALSE(audio->streaming(*music));
+        EXPECT_GT(audio->decodedBytes(), 1u << 20);
+        if (first) {
+            EXPECT_TRUE(audio->streaming(*first));
+        }
+        music->Stop();
+        if (first) first->Stop();
+        EXPECT_EQ(audio->decodedBytes(), 0u);
+    }
+    // Made louder than full while streaming: it moves onto a channel and plays on.
+    auto* music = Music(true);
+    music->Play();
+    ASSERT_TRUE(audio->streaming(*music));
+    music->volume = 2.f;
+    engine.Step(1.f / 30);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(audio->streaming(*music));
+    EXPECT_EQ(audio->streamPosition(), -1.0);
+    EXPECT_GT(audio->decodedBytes(), 1u << 20);
 }
 
 TEST_F(AudioDeviceTest, UndecodableClipIsLoggedOnceAndPlaysNothing) {
@@ -178,6 +322,21 @@ TEST_F(AudioBackgroundOpenTest, SoundsStartedWhileTheDeviceOpensGoOnOnItOnceOpen
     EXPECT_EQ(log.Count("dummy audio driver"), 1u);
     music->Stop();
     EXPECT_EQ(audio->voiceCount(), blip->isPlaying() ? 1u : 0u);
+}
+
+TEST_F(AudioBackgroundOpenTest, MusicStartedWhileTheDeviceOpensStreamsFromWhereTheClockHasIt) {
+    auto* music = Source("Sound/music", true);
+    // No frame runs before the device is taken: a frame could take it before its clock moves.
+    music->SetTime(5.5f);
+    music->Play();
+    EXPECT_TRUE(audio->deviceOpening());
+    const float clock = music->time();
+    EXPECT_EQ(clock, 5.5f);
+    audio->FinishOpening();
+    ASSERT_TRUE(audio->streaming(*music));
+    EXPECT_GE(audio->streamPosition(), clock - 0.01);
+    EXPECT_LT(audio->streamPosition(), clock + 1.0);
+    EXPECT_EQ(audio->decodedBytes(), 0u);
 }
 
 } // namespace

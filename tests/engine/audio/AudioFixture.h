@@ -2,6 +2,7 @@
 // An engine per test with resources from tests/data/audio and the audio system installed.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +21,23 @@ namespace audiotest {
 
 inline std::filesystem::path DataDir() {
     return std::filesystem::path(STONEDELVER_TEST_DATA_DIR) / "audio";
+}
+
+inline std::string Le(uint64_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i)
+        s.push_back(char((v >> (8 * i)) & 0xff));
+    return s;
+}
+
+/// A PCM WAV file written by hand; `extra` chunks (e.g. LIST) go between fmt and data.
+inline std::string Wav(int rate, int channels, int frames, const std::string& extra = {}) {
+    const int block = 2 * channels;
+    std::string fmt = "fmt " + Le(16, 4) + Le(1, 2) + Le(uint64_t(channels), 2) + Le(uint64_t(rate), 4) +
+                      Le(uint64_t(rate * block), 4) + Le(uint64_t(block), 2) + Le(16, 2);
+    std::string data = "data" + Le(uint64_t(frames * block), 4) + std::string(size_t(frames * block), '\0');
+    std::string body = "WAVE" + fmt + extra + data;
+    return "RIFF" + Le(body.size(), 4) + body;
 }
 
 class AudioTest : public ::testing::Test {
