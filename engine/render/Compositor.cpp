@@ -231,13 +231,11 @@ bool Compositor::EndFrame() {
             ++common;
         // A fill left out because the next operation hides it must stay with that operation.
         if (common > 0 && m_skip[common - 1]) --common;
-        if (m_baseOps > 0 && common >= m_baseOps)
-            from = m_baseOps;
-        else if (WorthKeeping(common))
-            saveAt = common;
+        if (m_baseOps > 0 && common >= m_baseOps) from = m_baseOps;
         if (from == 0) m_baseOps = 0;
-        // A start to keep needs every pixel drawn.
-        inPart = saveAt == kNoOp && m_lastValid && FindDamage();
+        inPart = m_lastValid && FindDamage();
+        // A start to keep needs every pixel drawn: only kept from a frame drawn whole.
+        if (!inPart && from == 0 && WorthKeeping(common)) saveAt = common;
     }
     if (inPart && m_damage.empty()) {
         // What changed lies outside the target: the pixels are the same.

@@ -131,7 +131,8 @@ public:
     /// later frames starting the same way take them back instead of drawing that start.
     /// A frame with as many operations as the previous one, some of them changed, over a
     /// target hidden whole by one of them, draws only where the changed operations were or are
-    /// now (when that is at most 60 % of the target): the rest already holds its pixels.
+    /// now (when that is at most 60 % of the target): the rest already holds its pixels. Only
+    /// a frame drawn whole keeps a new start.
     bool EndFrame();
     /// The rows the last drawn frame (EndFrame true) changed, as [y, y + h) with x = 0 and
     /// w = the width: all of them unless it was drawn only where it changed.

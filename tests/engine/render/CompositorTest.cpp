@@ -399,11 +399,14 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
     sky.stamp = PremulImage::NewStamp();
     for (auto& l : layers)
         l.stamp = PremulImage::NewStamp();
-    PremulImage top = RandomImage(10, 10, rng);
+    // Large enough that moving it changes most of the target: drawn whole, not in places.
+    PremulImage top = RandomImage(44, H, rng);
     top.stamp = PremulImage::NewStamp();
+    PremulImage dot = RandomImage(6, 6, rng);
+    dot.stamp = PremulImage::NewStamp();
     struct State {
         Color backTint{1, 1, 1, 1};
-        int layerX = 0, topX = 5;
+        int layerX = 0, topX = 5, dotX = 30;
         bool clear = true;
     } st;
     auto record = [&](Compositor& c) {
@@ -411,7 +414,8 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
         c.Blit(sky, 0, 0, false, false, st.backTint);
         for (size_t i = 0; i < layers.size(); ++i)
             c.Blit(layers[i], i == 1 ? st.layerX : 0, 0, false, false, {1, 1, 1, 1});
-        c.Blit(top, st.topX, 7, false, false, {1, 1, 1, 1});
+        c.Blit(top, st.topX, 0, false, false, {1, 1, 1, 1});
+        c.Blit(dot, st.dotX, 20, false, false, {1, 1, 1, 1});
     };
     BandedFrame target(W, H);
     std::vector<uint32_t>& frame = target.pixels;
@@ -419,7 +423,7 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
     struct Case {
         const char* change;
         std::function<void()> apply;
-        bool takenBack;
+        bool takenBack, inPart = false;
     };
     const Case cases[] = {
         {"nothing (first frame)", [] {}, false},
@@ -433,7 +437,7 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
          },
          false},
         {"the top picture moved once more", [&] { st.topX = 40; }, false},
-        {"the top picture moved yet again", [&] { st.topX = 41; }, true},
+        {"the top picture moved yet again", [&] { st.topX = 41; }, true, true}, // half off the target
         {"no clear under the sky, the back untinted",
          [&] {
              st.clear = false;
@@ -448,14 +452,17 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
          false},
         {"the top picture moved to the end", [&] { st.topX = 50; }, false},
         {"the top picture moved back", [&] { st.topX = 1; }, true},
+        {"a small picture moved", [&] { st.dotX = 35; }, true, true}, // in place, over the kept pixels
+        {"the small picture moved again", [&] { st.dotX = 3; }, true, true},
     };
     for (const Case& c : cases) {
         c.apply();
-        const uint64_t before = comp.startsTakenBack();
+        const uint64_t before = comp.startsTakenBack(), inPart = comp.framesDrawnInPart();
         comp.BeginFrame();
         record(comp);
         comp.EndFrame();
         EXPECT_EQ(comp.startsTakenBack() - before, c.takenBack ? 1u : 0u) << "after changing " << c.change;
+        EXPECT_EQ(comp.framesDrawnInPart() - inPart, c.inPart ? 1u : 0u) << "after changing " << c.change;
         EXPECT_EQ(frame, FromNothing(W, H, record)) << "after changing " << c.change;
     }
 }
