@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "app/WindowEvents.h"
 #include "engine/core/Engine.h"
@@ -231,18 +232,14 @@ void Window::Present(engine::RenderSystem& render) {
     m_state->shownOn = surface;
     m_state->shownChange = render.frameChanges();
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-    if (frame->w == surface->w && frame->h == surface->h && SameBytes(frame, surface) && oneChange) {
-        const auto [first, last] = render.changedRows();
+    if (frame->w == surface->w && frame->h == surface->h && SameBytes(frame, surface)) {
+        const auto [first, last] = oneChange ? render.changedRows() : std::pair{0, frame->h};
         CopyRows(frame, surface, first, last);
-        const SDL_Rect rows{0, first, frame->w, last - first};
-        if (last > first) SDL_UpdateWindowSurfaceRects(m_state->window, &rows, 1);
-        return;
-    }
-    if (frame->w == surface->w && frame->h == surface->h && SameBytes(frame, surface))
-        CopyRows(frame, surface, 0, frame->h);
-    else if (frame->w == surface->w && frame->h == surface->h)
+    } else if (frame->w == surface->w && frame->h == surface->h)
         SDL_BlitSurface(frame, nullptr, surface, nullptr);
     else
         SDL_BlitScaled(frame, nullptr, surface, nullptr);
+    // All of it shown: the surface holds the whole frame, so a part of the window uncovered
+    // in between is shown again too.
     SDL_UpdateWindowSurface(m_state->window);
 }
