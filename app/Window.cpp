@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "app/WindowEvents.h"
 #include "engine/core/Engine.h"
@@ -38,10 +39,10 @@ bool SameBytes(const SDL_Surface* from, const SDL_Surface* to) {
     return a == b || (a == SDL_PIXELFORMAT_ARGB8888 && b == SDL_PIXELFORMAT_RGB888);
 }
 
-void CopyRows(SDL_Surface* from, SDL_Surface* to) {
+void CopyRows(SDL_Surface* from, SDL_Surface* to, int first, int last) {
     if (SDL_MUSTLOCK(to)) SDL_LockSurface(to);
     const size_t row = size_t(from->w) * 4;
-    for (int y = 0; y < from->h; ++y)
+    for (int y = first; y < last; ++y)
         std::memcpy(static_cast<Uint8*>(to->pixels) + size_t(y) * size_t(to->pitch),
                     static_cast<const Uint8*>(from->pixels) + size_t(y) * size_t(from->pitch), row);
     if (SDL_MUSTLOCK(to)) SDL_UnlockSurface(to);
@@ -226,14 +227,19 @@ void Window::Present(engine::RenderSystem& render) {
         SDL_UpdateWindowSurface(m_state->window);
         return;
     }
+    // One change since the last copy: only the rows it wrote differ from the surface.
+    const bool oneChange = surface == m_state->shownOn && render.frameChanges() == m_state->shownChange + 1;
     m_state->shownOn = surface;
     m_state->shownChange = render.frameChanges();
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-    if (frame->w == surface->w && frame->h == surface->h && SameBytes(frame, surface))
-        CopyRows(frame, surface);
-    else if (frame->w == surface->w && frame->h == surface->h)
+    if (frame->w == surface->w && frame->h == surface->h && SameBytes(frame, surface)) {
+        const auto [first, last] = oneChange ? render.changedRows() : std::pair{0, frame->h};
+        CopyRows(frame, surface, first, last);
+    } else if (frame->w == surface->w && frame->h == surface->h)
         SDL_BlitSurface(frame, nullptr, surface, nullptr);
     else
         SDL_BlitScaled(frame, nullptr, surface, nullptr);
+    // All of it shown: the surface holds the whole frame, so a part of the window uncovered
+    // in between is shown again too.
     SDL_UpdateWindowSurface(m_state->window);
 }

@@ -95,6 +95,18 @@ PremulImage Resized(PremulImage img, int w, int h) {
     return Resample(img, w, h);
 }
 
+PixelRect Intersect(PixelRect a, PixelRect b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x0 >= x1 || y0 >= y1) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect Union(PixelRect a, PixelRect b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
 /// a + (b − a) × w / 256 for all four channels, two at a time.
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     const uint32_t iw = 256 - w;
@@ -207,6 +219,8 @@ bool Compositor::EndFrame() {
     }
     MarkHidden();
     size_t from = 0, saveAt = kNoOp;
+    m_damage.clear();
+    bool inPart = false;
     if (!whole) {
         m_baseOps = 0; // SDL drew in between: the operations alone no longer say the pixels
     } else {
@@ -217,12 +231,27 @@ bool Compositor::EndFrame() {
             ++common;
         // A fill left out because the next operation hides it must stay with that operation.
         if (common > 0 && m_skip[common - 1]) --common;
-        if (m_baseOps > 0 && common >= m_baseOps) {
-            from = m_baseOps;
-            ++m_takenBack;
-        } else if (WorthKeeping(common))
-            saveAt = common;
+        if (m_baseOps > 0 && common >= m_baseOps) from = m_baseOps;
         if (from == 0) m_baseOps = 0;
+        inPart = m_lastValid && FindDamage();
+        // A start to keep needs every pixel drawn: only kept from a frame drawn whole.
+        if (!inPart && from == 0 && WorthKeeping(common)) saveAt = common;
+    }
+    if (inPart && m_damage.empty()) {
+        // What changed lies outside the target: the pixels are the same.
+        std::swap(m_ops, m_lastOps);
+        m_ops.clear();
+        m_recording = false;
+        return false;
+    }
+    if (from > 0) ++m_takenBack;
+    if (inPart) ++m_inPart;
+    m_changedRows = {0, 0, m_width, m_height};
+    if (inPart) {
+        PixelRect rows = m_damage.front();
+        for (const PixelRect& r : m_damage)
+            rows = Union(rows, r);
+        m_changedRows = {0, rows.y, m_width, rows.h};
     }
     if (!m_ops.empty()) DrawRecorded(from, saveAt);
     if (saveAt != kNoOp) m_baseOps = saveAt;
@@ -235,6 +264,84 @@ bool Compositor::EndFrame() {
     return true;
 }
 
+bool Compositor::HidesTarget(const Op& op) const {
+    const bool clipAll = op.clip.x <= 0 && op.clip.y <= 0 && op.clip.x + op.clip.w >= m_width &&
+                         op.clip.y + op.clip.h >= m_height;
+    auto spans = [&](PixelRect r) {
+        return r.x <= 0 && r.y <= 0 && r.x + r.w >= m_width && r.y + r.h >= m_height;
+    };
+    const bool plain = op.color.r >= 1 && op.color.g >= 1 && op.color.b >= 1 && op.color.a >= 1;
+    if (op.kind == Op::FillOp) return clipAll && (op.a || op.color.a >= 1) && spans(op.rect);
+    return clipAll && op.kind == Op::BlitOp && op.img->opaque && plain && spans(op.rect);
+}
+
+PixelRect Compositor::Bounds(const Op& op) const {
+    PixelRect r = op.rect;
+    if (op.kind == Op::AffineOp) {
+        // As MapBack: the picture grown by the half pixel it fades over, a pixel spare.
+        double bx0 = 1e30, bx1 = -1e30, by0 = 1e30, by1 = -1e30;
+        for (int k = 0; k < 4; ++k) {
+            const double u = (k & 1) ? op.rect.w + 0.5 : -0.5, v = (k & 2) ? op.rect.h + 0.5 : -0.5;
+            const double X = op.m[0] * u + op.m[1] * v + op.m[2], Y = op.m[3] * u + op.m[4] * v + op.m[5];
+            bx0 = std::min(bx0, X), bx1 = std::max(bx1, X), by0 = std::min(by0, Y), by1 = std::max(by1, Y);
+        }
+        if (!std::isfinite(bx0 + bx1 + by0 + by1) || bx1 - bx0 > 1e8 || by1 - by0 > 1e8) return op.clip;
+        const int x0 = int(std::floor(std::max(bx0, -1e8))) - 1,
+                  y0 = int(std::floor(std::max(by0, -1e8))) - 1;
+        r = {x0, y0, int(std::ceil(std::min(bx1, 1e8))) + 2 - x0,
+             int(std::ceil(std::min(by1, 1e8))) + 2 - y0};
+    }
+    return Intersect(Intersect(r, op.clip), {0, 0, m_width, m_height});
+}
+
+void Compositor::AddDamage(PixelRect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    // Rectangles near each other become one: each costs a pass over the operations.
+    constexpr int kNear = 16;
+    constexpr size_t kMostRects = 8;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t k = 0; k < m_damage.size(); ++k) {
+            const PixelRect& d = m_damage[k];
+            if (r.x - kNear < d.x + d.w && d.x - kNear < r.x + r.w && r.y - kNear < d.y + d.h &&
+                d.y - kNear < r.y + r.h) {
+                r = Union(r, d);
+                m_damage.erase(m_damage.begin() + std::ptrdiff_t(k));
+                merged = true;
+                break;
+            }
+        }
+    }
+    m_damage.push_back(r);
+    if (m_damage.size() > kMostRects) {
+        for (const PixelRect& d : m_damage)
+            r = Union(r, d);
+        m_damage.assign(1, r);
+    }
+}
+
+bool Compositor::FindDamage() {
+    m_damage.clear();
+    // Outside the changes the pixels are the last frame's only if nothing from before it
+    // shows through: something must hide the whole target.
+    if (m_ops.size() != m_lastOps.size() ||
+        std::none_of(m_ops.begin(), m_ops.end(), [this](const Op& op) { return HidesTarget(op); }))
+        return false;
+    for (size_t i = 0; i < m_ops.size(); ++i)
+        if (!(m_ops[i] == m_lastOps[i])) {
+            AddDamage(Bounds(m_ops[i]));
+            AddDamage(Bounds(m_lastOps[i]));
+        }
+    double area = 0;
+    for (const PixelRect& r : m_damage)
+        area += double(r.w) * double(r.h);
+    if (area > 0.6 * double(m_width) * double(m_height)) {
+        m_damage.clear();
+        return false;
+    }
+    return true;
+}
+
 bool Compositor::WorthKeeping(size_t count) const {
     // Keeping the pixels costs a copy of the target now and one instead of drawing later:
     // worth it only for a start that writes well over one target of pixels.
@@ -244,46 +351,37 @@ bool Compositor::WorthKeeping(size_t count) const {
     for (size_t i = 0; i < count; ++i) {
         if (m_skip[i]) continue;
         const Op& op = m_ops[i];
-        const PixelRect all{0, 0, m_width, m_height};
-        const bool clipAll = op.clip.x <= 0 && op.clip.y <= 0 && op.clip.x + op.clip.w >= m_width &&
-                             op.clip.y + op.clip.h >= m_height;
-        auto spans = [&](PixelRect r) {
-            return r.x <= all.x && r.y <= all.y && r.x + r.w >= all.w && r.y + r.h >= all.h;
-        };
-        const bool plain = op.color.r >= 1 && op.color.g >= 1 && op.color.b >= 1 && op.color.a >= 1;
         if (!covered) {
             // The pixels before the first operation that hides them all are the last frame's.
-            if (!clipAll) return false;
-            if (op.kind == Op::FillOp && (op.a || op.color.a >= 1) && spans(op.rect))
-                covered = true;
-            else if (op.kind == Op::BlitOp && op.img->opaque && plain &&
-                     spans({op.rect.x, op.rect.y, op.img->w, op.img->h}))
-                covered = true;
-            else
-                return false;
+            if (!HidesTarget(op)) return false;
+            covered = true;
         }
-        const int w = op.kind == Op::FillOp ? op.rect.w : op.img->w;
-        const int h = op.kind == Op::FillOp ? op.rect.h : op.img->h;
-        pixels += double(std::min(w, op.clip.w)) * double(std::min(h, op.clip.h));
+        pixels += double(std::min(op.rect.w, op.clip.w)) * double(std::min(op.rect.h, op.clip.h));
     }
     return covered && pixels >= 1.5 * target;
 }
 
-int Compositor::BandsFor(int maxBands, size_t from) const {
+int Compositor::BandsFor(int maxBands, size_t from, double share, int rows) const {
     double pixels = from > 0 ? double(m_width) * double(m_height) : 0;
     for (size_t i = from; i < m_ops.size(); ++i) {
         const Op& op = m_ops[i];
-        const int w = op.kind == Op::FillOp ? op.rect.w : op.img->w;
-        const int h = op.kind == Op::FillOp ? op.rect.h : op.img->h;
-        pixels += double(std::min(w, op.clip.w)) * double(std::min(h, op.clip.h));
+        pixels += double(std::min(op.rect.w, op.clip.w)) * double(std::min(op.rect.h, op.clip.h));
     }
-    return std::clamp(int(pixels / m_pixelsPerBand), 1, std::max(1, std::min(maxBands, m_height / 64)));
+    return std::clamp(int(pixels * share / m_pixelsPerBand), 1, std::max(1, std::min(maxBands, rows / 64)));
+}
+
+void Compositor::Replacing(const PremulImage& img) {
+    // Recorded drawing that uses the old copy is drawn first; a frame that has not used it
+    // yet stays in one piece.
+    if (std::any_of(m_ops.begin(), m_ops.end(), [&img](const Op& op) { return op.img == &img; }))
+        FlushBatch();
 }
 
 void Compositor::FlushBatch() {
     if (m_inFrame) ++m_frameFlushes;
     if (m_ops.empty()) return;
     MarkHidden();
+    m_damage.clear();
     DrawRecorded(0, kNoOp);
     m_ops.clear();
 }
@@ -316,46 +414,56 @@ void Compositor::MarkHidden() {
 void Compositor::DrawRecorded(size_t from, size_t saveAt) {
     if (!m_pool) m_pool = std::make_unique<BandPool>();
     if (saveAt != kNoOp) m_base.resize(size_t(m_width) * size_t(m_height));
-    const int bands = BandsFor(m_pool->bands(), from);
-    // Band edges on whole rows; each band draws every operation clipped to its rows, and
-    // keeps or takes back its own rows of the kept pixels.
-    auto rows = [this](int top, int bottom, bool save) {
-        const size_t w = size_t(m_width);
-        for (int y = top; y < bottom; ++y) {
-            uint32_t* target = m_pixels + size_t(y) * size_t(m_stride);
-            uint32_t* kept = m_base.data() + size_t(y) * w;
+    const PixelRect all{0, 0, m_width, m_height};
+    const PixelRect* regions = m_damage.empty() ? &all : m_damage.data();
+    const size_t regionCount = m_damage.empty() ? 1 : m_damage.size();
+    // The bands share the rows the regions span.
+    PixelRect span = regions[0];
+    double area = 0;
+    for (size_t k = 0; k < regionCount; ++k) {
+        span = Union(span, regions[k]);
+        area += double(regions[k].w) * double(regions[k].h);
+    }
+    const int bands = BandsFor(m_pool->bands(), from, area / (double(m_width) * double(m_height)), span.h);
+    // Band edges on whole rows; each band draws every operation clipped to its rows of each
+    // region, and keeps or takes back its own part of the kept pixels.
+    auto copy = [this](PixelRect part, bool save) {
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            uint32_t* target = m_pixels + size_t(y) * size_t(m_stride) + size_t(part.x);
+            uint32_t* kept = m_base.data() + size_t(y) * size_t(m_width) + size_t(part.x);
             if (save)
-                std::copy_n(target, w, kept);
+                std::copy_n(target, part.w, kept);
             else
-                std::copy_n(kept, w, target);
+                std::copy_n(kept, part.w, target);
         }
     };
     auto job = [&, bands](int band) {
         if (band >= bands) return;
-        const int top = m_height * band / bands, bottom = m_height * (band + 1) / bands;
-        if (from > 0) rows(top, bottom, false);
-        for (size_t i = from; i < m_ops.size(); ++i) {
-            if (i == saveAt) rows(top, bottom, true);
-            if (m_skip[i]) continue;
-            const Op& op = m_ops[i];
-            PixelRect clip = op.clip;
-            const int y0 = std::max(clip.y, top), y1 = std::min(clip.y + clip.h, bottom);
-            if (y0 >= y1) continue;
-            clip.y = y0;
-            clip.h = y1 - y0;
-            switch (op.kind) {
-            case Op::FillOp:
-                DoFill(op.rect, op.color, op.a, clip);
-                break;
-            case Op::BlitOp:
-                DoBlit(*op.img, op.rect.x, op.rect.y, op.a, op.b, op.color, clip);
-                break;
-            case Op::AffineOp:
-                DoBlitAffine(*op.img, op.m, op.color, clip);
-                break;
+        const int top = span.y + span.h * band / bands, bottom = span.y + span.h * (band + 1) / bands;
+        for (size_t k = 0; k < regionCount; ++k) {
+            const PixelRect part = Intersect(regions[k], {0, top, m_width, bottom - top});
+            if (part.w <= 0 || part.h <= 0) continue;
+            if (from > 0) copy(part, false);
+            for (size_t i = from; i < m_ops.size(); ++i) {
+                if (i == saveAt) copy(part, true);
+                if (m_skip[i]) continue;
+                const Op& op = m_ops[i];
+                const PixelRect clip = Intersect(op.clip, part);
+                if (clip.w <= 0 || clip.h <= 0) continue;
+                switch (op.kind) {
+                case Op::FillOp:
+                    DoFill(op.rect, op.color, op.a, clip);
+                    break;
+                case Op::BlitOp:
+                    DoBlit(*op.img, op.rect.x, op.rect.y, op.a, op.b, op.color, clip);
+                    break;
+                case Op::AffineOp:
+                    DoBlitAffine(*op.img, op.m, op.color, clip);
+                    break;
+                }
             }
+            if (saveAt == m_ops.size()) copy(part, true);
         }
-        if (saveAt == m_ops.size()) rows(top, bottom, true);
     };
     m_pool->Run(job, bands);
 }
@@ -485,7 +593,7 @@ void Compositor::Blit(const PremulImage& img, int x, int y, bool flipX, bool fli
         op.a = flipX;
         op.b = flipY;
         op.clip = m_clip;
-        op.rect = {x, y, 0, 0};
+        op.rect = {x, y, img.w, img.h};
         op.color = c;
         op.img = &img;
         op.stamp = img.stamp;
@@ -610,6 +718,7 @@ void Compositor::BlitAffine(const PremulImage& img, const float m[6], Color c) {
         op.color = c;
         op.img = &img;
         op.stamp = img.stamp;
+        op.rect = {0, 0, img.w, img.h};
         std::copy(m, m + 6, op.m);
         m_ops.push_back(op);
         return;
@@ -643,7 +752,7 @@ const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w,
         it->second.lastUsed = m_frame;
         return it->second.image;
     }
-    if (it != m_cache.end()) FlushBatch(); // recorded drawing may use the old copy
+    if (it != m_cache.end()) Replacing(it->second.image);
     const PremulImage& upright = Scaled(t, src, w, h, grey);
     ++m_prepared;
     const double a = 2 * 3.14159265358979323846 * step / kTurnSteps, cs = std::cos(a), sn = std::sin(a);
@@ -680,7 +789,7 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
         it->second.lastUsed = m_frame;
         return it->second.image;
     }
-    if (it != m_cache.end()) FlushBatch(); // recorded drawing may use the old copy
+    if (it != m_cache.end()) Replacing(it->second.image);
     ++m_prepared;
     PremulImage base;
     base.w = std::max(1, src.w);

@@ -129,7 +129,16 @@ public:
     /// with the same operations as the previous frame, covering the whole target first and
     /// writing over one and a half targets of pixels, the pixels after them are kept, and
     /// later frames starting the same way take them back instead of drawing that start.
+    /// A frame with as many operations as the previous one, some of them changed, over a
+    /// target hidden whole by one of them, draws only where the changed operations were or are
+    /// now (when that is at most 60 % of the target): the rest already holds its pixels. Only
+    /// a frame drawn whole keeps a new start.
     bool EndFrame();
+    /// The rows the last drawn frame (EndFrame true) changed, as [y, y + h) with x = 0 and
+    /// w = the width: all of them unless it was drawn only where it changed.
+    PixelRect changedRows() const { return m_changedRows; }
+    /// Frames drawn only where they changed (see EndFrame).
+    uint64_t framesDrawnInPart() const { return m_inPart; }
     /// Pixels written that make waking one more band worth it (tests lower it to 1 to split
     /// even tiny pictures into bands).
     void SetPixelsPerBand(int pixels) { m_pixelsPerBand = std::max(1, pixels); }
@@ -144,7 +153,7 @@ private:
         enum Kind : uint8_t { FillOp, BlitOp, AffineOp } kind;
         bool a = false, b = false; // replace (fill); flipX, flipY (blit)
         PixelRect clip;
-        PixelRect rect; // fill's rectangle; blit's x, y
+        PixelRect rect; // fill's rectangle; blit's x, y and picture's size; affine's picture's size
         Color color;
         const PremulImage* img = nullptr;
         uint64_t stamp = 0; // img's when recorded
@@ -152,7 +161,12 @@ private:
         bool operator==(const Op& o) const;
     };
     /// Bands worth waking for the recorded operations: about m_pixelsPerBand written each.
-    int BandsFor(int maxBands, size_t from) const;
+    /// `share`: the part of the target drawn, over `rows` rows.
+    int BandsFor(int maxBands, size_t from, double share, int rows) const;
+    /// The operation writes every pixel of the target opaque.
+    bool HidesTarget(const Op& op) const;
+    /// A cached copy is about to be made again.
+    void Replacing(const PremulImage& img);
     /// Something wrote the target outside a whole recorded frame.
     void Touched() {
         m_lastValid = false;
@@ -162,8 +176,15 @@ private:
     /// Marks the recorded operations whose pixels the next one hides (m_skip).
     void MarkHidden();
     /// Draws the recorded operations from `from` on, after taking back the kept pixels when
-    /// `from` > 0; keeps the pixels as they are before operation `saveAt` (kNoOp: none).
+    /// `from` > 0; keeps the pixels as they are before operation `saveAt` (kNoOp: none). Only
+    /// inside m_damage when it is not empty (then nothing is kept).
     void DrawRecorded(size_t from, size_t saveAt);
+    /// The pixels an operation can write (inside the target).
+    PixelRect Bounds(const Op& op) const;
+    /// Sets m_damage to where this frame's operations differ from the last frame's; false
+    /// (and m_damage empty) when the frame has to be drawn whole.
+    bool FindDamage();
+    void AddDamage(PixelRect r);
     /// The first `count` operations start by hiding the whole target and write enough to be
     /// worth keeping their result.
     bool WorthKeeping(size_t count) const;
@@ -180,6 +201,10 @@ private:
     std::vector<uint32_t> m_base;
     size_t m_baseOps = 0;
     uint64_t m_takenBack = 0;
+    // Disjoint rectangles to draw this frame in (empty: the whole target).
+    std::vector<PixelRect> m_damage;
+    PixelRect m_changedRows;
+    uint64_t m_inPart = 0;
     bool m_inFrame = false;
     int m_frameFlushes = 0; // flushes in the current frame before its end
     // Waking a worker costs about as much as blending this many pixels.

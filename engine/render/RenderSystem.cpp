@@ -406,7 +406,11 @@ void RenderSystem::DrawFrame() {
     m_impl->compositor.NextFrame(m_impl->frameNo);
     m_impl->compositor.BeginFrame();
     DrawScene();
-    if (m_impl->compositor.EndFrame()) ++m_frameChanges;
+    if (m_impl->compositor.EndFrame()) {
+        ++m_frameChanges;
+        const PixelRect rows = m_impl->compositor.changedRows();
+        m_changedRows = {rows.y, rows.y + rows.h};
+    }
     SDL_RenderFlush(m_impl->renderer);
     ++m_framesDrawn;
     m_drawnThisFrame = true;
@@ -421,6 +425,7 @@ void RenderSystem::PresentImage(const uint8_t* rgba, int width, int height, Colo
     Compositor& comp = m_impl->compositor;
     comp.Fill({0, 0, f->w, f->h}, background, true);
     ++m_frameChanges;
+    m_changedRows = {0, f->h};
     m_showingImage = true;
     m_impl->presentedInFrame = m_engine.time().frameCount;
     if (!rgba || width <= 0 || height <= 0) return;

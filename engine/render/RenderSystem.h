@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -69,6 +70,9 @@ public:
     /// Counts the changes of the frame picture's pixels: a frame drawn exactly as the one
     /// before it leaves them (and this count) as they were, so a window need not copy them.
     uint64_t frameChanges() const { return m_frameChanges; }
+    /// The rows of the frame picture the last change wrote, [first, last) from the top; all
+    /// of them unless a frame was drawn only where it changed.
+    std::pair<int, int> changedRows() const { return m_changedRows; }
     /// Pictures prepared for drawing so far (again only after a picture or its size on screen changed).
     uint64_t textureUploads() const;
 
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     uint64_t m_framesDrawn = 0;
     uint64_t m_frameChanges = 0;
+    std::pair<int, int> m_changedRows{0, 0};
     bool m_drawnThisFrame = false;
     bool m_showingImage = false; // the frame holds a presented picture, not the scene
     bool m_ownsSvgCache = false; // pointed the SVG disk cache at this engine's data directory

@@ -28,6 +28,26 @@ PremulImage RandomImage(int w, int h, std::mt19937& rng) {
     return img;
 }
 
+/// A black `w` × `h` frame drawn on by a compositor of its own, in the smallest bands.
+struct BandedFrame {
+    BandedFrame(int w, int h)
+        : pixels(size_t(w) * size_t(h), 0xff000000u) {
+        comp.SetTarget(pixels.data(), w, h, w * 4);
+        comp.SetPixelsPerBand(1);
+    }
+    std::vector<uint32_t> pixels;
+    Compositor comp;
+};
+
+/// The pixels `record` draws over a black `w` × `h` frame, at once.
+template <class Record> std::vector<uint32_t> FromNothing(int w, int h, Record& record) {
+    std::vector<uint32_t> fresh(size_t(w) * size_t(h), 0xff000000u);
+    Compositor ref;
+    ref.SetTarget(fresh.data(), w, h, w * 4);
+    record(ref);
+    return fresh;
+}
+
 TEST(Compositor, BlitMatchesTheReferenceBlend) {
     std::mt19937 rng(7);
     struct Case {
@@ -379,11 +399,14 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
     sky.stamp = PremulImage::NewStamp();
     for (auto& l : layers)
         l.stamp = PremulImage::NewStamp();
-    PremulImage top = RandomImage(10, 10, rng);
+    // Large enough that moving it changes most of the target: drawn whole, not in places.
+    PremulImage top = RandomImage(44, H, rng);
     top.stamp = PremulImage::NewStamp();
+    PremulImage dot = RandomImage(6, 6, rng);
+    dot.stamp = PremulImage::NewStamp();
     struct State {
         Color backTint{1, 1, 1, 1};
-        int layerX = 0, topX = 5;
+        int layerX = 0, topX = 5, dotX = 30;
         bool clear = true;
     } st;
     auto record = [&](Compositor& c) {
@@ -391,16 +414,16 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
         c.Blit(sky, 0, 0, false, false, st.backTint);
         for (size_t i = 0; i < layers.size(); ++i)
             c.Blit(layers[i], i == 1 ? st.layerX : 0, 0, false, false, {1, 1, 1, 1});
-        c.Blit(top, st.topX, 7, false, false, {1, 1, 1, 1});
+        c.Blit(top, st.topX, 0, false, false, {1, 1, 1, 1});
+        c.Blit(dot, st.dotX, 20, false, false, {1, 1, 1, 1});
     };
-    std::vector<uint32_t> frame(size_t(W) * H, 0xff000000u);
-    Compositor comp;
-    comp.SetTarget(frame.data(), W, H, W * 4);
-    comp.SetPixelsPerBand(1);
+    BandedFrame target(W, H);
+    std::vector<uint32_t>& frame = target.pixels;
+    Compositor& comp = target.comp;
     struct Case {
         const char* change;
         std::function<void()> apply;
-        bool takenBack;
+        bool takenBack, inPart = false;
     };
     const Case cases[] = {
         {"nothing (first frame)", [] {}, false},
@@ -414,7 +437,7 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
          },
          false},
         {"the top picture moved once more", [&] { st.topX = 40; }, false},
-        {"the top picture moved yet again", [&] { st.topX = 41; }, true},
+        {"the top picture moved yet again", [&] { st.topX = 41; }, true, true}, // half off the target
         {"no clear under the sky, the back untinted",
          [&] {
              st.clear = false;
@@ -429,19 +452,144 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
          false},
         {"the top picture moved to the end", [&] { st.topX = 50; }, false},
         {"the top picture moved back", [&] { st.topX = 1; }, true},
+        {"a small picture moved", [&] { st.dotX = 35; }, true, true}, // in place, over the kept pixels
+        {"the small picture moved again", [&] { st.dotX = 3; }, true, true},
     };
     for (const Case& c : cases) {
         c.apply();
-        const uint64_t before = comp.startsTakenBack();
+        const uint64_t before = comp.startsTakenBack(), inPart = comp.framesDrawnInPart();
         comp.BeginFrame();
         record(comp);
         comp.EndFrame();
         EXPECT_EQ(comp.startsTakenBack() - before, c.takenBack ? 1u : 0u) << "after changing " << c.change;
-        std::vector<uint32_t> fresh(size_t(W) * H, 0xff000000u);
-        Compositor ref;
-        ref.SetTarget(fresh.data(), W, H, W * 4);
-        record(ref);
-        EXPECT_EQ(frame, fresh) << "after changing " << c.change;
+        EXPECT_EQ(comp.framesDrawnInPart() - inPart, c.inPart ? 1u : 0u) << "after changing " << c.change;
+        EXPECT_EQ(frame, FromNothing(W, H, record)) << "after changing " << c.change;
+    }
+}
+
+// A frame with the same operations as the last one but a few changed is drawn only where they
+// were and are now; each frame is the one drawn from nothing, and the rows said changed are
+// the only ones that differ from the frame before.
+TEST(Compositor, AFrameChangedInPlacesIsDrawnThereAndGivesThePixelsOfDrawingItWhole) {
+    const int W = 64, H = 200;
+    std::mt19937 rng(5);
+    std::vector<PremulImage> imgs;
+    for (int i = 0; i < 3; ++i) {
+        imgs.push_back(RandomImage(18 + 5 * i, 14 + 3 * i, rng));
+        imgs.back().stamp = PremulImage::NewStamp();
+    }
+    engine::Texture2D tex(6, 6);
+    for (auto& p : tex.mutablePixels())
+        p = 0x90000000u | (rng() & 0xffffffu);
+    tex.Apply();
+    struct State {
+        Color back{0.1f, 0.2f, 0.3f, 1};
+        int ax = 20, ay = 30, fx = 8, fy = 150, fw = 12, fh = 9, extra = 0;
+        Color tint{1, 1, 1, 1}, fill{1, 0, 0, 0.5f};
+        float turn = 0.5f, rx = 30, ry = 100;
+        engine::PixelRect clip{0, 0, W, H};
+        bool hides = true; // the back is written opaque
+    } st;
+    auto record = [&](Compositor& c) {
+        c.Fill({0, 0, W, H}, st.back, st.hides);
+        c.Blit(imgs[0], st.ax - 6, st.ay - 4, false, false, {1, 1, 1, 0.8f}); // below, translucent
+        c.Blit(c.Scaled(tex, {0, 0, 6, 6}, 15, 12, false), st.ax, st.ay, false, true, st.tint);
+        c.Blit(imgs[1], st.ax + 5, st.ay + 3, true, false, {0.5f, 1, 1, 0.6f}); // above, translucent
+        c.Fill({st.fx, st.fy, st.fw, st.fh}, st.fill);
+        const float m[6] = {std::cos(st.turn), -std::sin(st.turn), st.rx,
+                            std::sin(st.turn), std::cos(st.turn),  st.ry};
+        c.BlitAffine(imgs[2], m, {1, 1, 1, 1});
+        c.SetClip(st.clip);
+        c.Blit(imgs[1], 10, 60, false, false, {1, 1, 1, 1});
+        c.SetClip({0, 0, W, H});
+        for (int i = 0; i < st.extra; ++i)
+            c.Fill({i * 3, 5, 4, 4}, {0, 1, 0, 0.5f});
+    };
+    BandedFrame target(W, H);
+    std::vector<uint32_t>& frame = target.pixels;
+    Compositor& comp = target.comp;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool drawn, inPart;
+    };
+    const Case cases[] = {
+        {"nothing (first frame)", [] {}, true, false},
+        {"nothing", [] {}, false, false},
+        {"the picture moved", [&] { st.ax += 3; }, true, true},
+        {"the picture's pixels",
+         [&] {
+             tex.mutablePixels()[7] ^= 0x00ffffffu;
+             tex.Apply();
+         },
+         true, true},
+        {"the picture's tint",
+         [&] {
+             st.tint = {1, 0.5f, 0.8f, 0.7f};
+         },
+         true, true},
+        {"the fill's colour",
+         [&] {
+             st.fill = {0.2f, 1, 0, 0.3f};
+         },
+         true, true},
+        {"the fill's alpha", [&] { st.fill.a = 0.9f; }, true, true},
+        {"an operation added", [&] { st.extra = 2; }, true, false},
+        {"nothing after that", [] {}, false, false},
+        {"the picture moved across a band edge", [&] { st.ay = 60; }, true, true},
+        {"the turned picture moved and turned", [&] { st.rx = 33, st.turn = 0.6f; }, true, true},
+        {"a clip",
+         [&] {
+             st.clip = {12, 64, 9, 30};
+         },
+         true, true},
+        {"changes far apart", [&] { st.ay = 10, st.fy = 180; }, true, true},
+        {"the picture partly off the left", [&] { st.ax = -8; }, true, true},
+        {"the picture partly off the bottom", [&] { st.ay = H - 6; }, true, true},
+        {"the picture off the bottom", [&] { st.ay = H + 20; }, true, true},
+        {"the picture moved out of sight", [&] { st.ay = H + 40; }, false, false},
+        {"the fill grown over most of the target", [&] { st.fx = 0, st.fy = 0, st.fw = W, st.fh = 150; },
+         true, false},
+        {"the fill small again", [&] { st.fw = 5, st.fh = 5; }, true, false}, // its old place is large
+        {"a direct fill between frames",
+         [&] {
+             comp.Fill({0, 0, 3, 3}, {1, 0, 0, 1}, true);
+         },
+         true, false},
+        {"the picture back in sight", [&] { st.ay = 40; }, true, true},
+        {"the back",
+         [&] {
+             st.back = {0.3f, 0.2f, 0.1f, 1};
+         },
+         true, false},
+        {"the back and no operation hides the target",
+         [&] {
+             st.back.a = 0.5f;
+             st.hides = false;
+         },
+         true, false},
+        {"the picture moved over a see-through back", [&] { st.ax = 30; }, true, false},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const std::vector<uint32_t> before = frame;
+        const uint64_t inPart = comp.framesDrawnInPart();
+        comp.BeginFrame();
+        record(comp);
+        EXPECT_EQ(comp.EndFrame(), c.drawn) << "after changing " << c.change;
+        EXPECT_EQ(comp.framesDrawnInPart() - inPart, c.inPart ? 1u : 0u) << "after changing " << c.change;
+        if (c.inPart) {
+            const engine::PixelRect rows = comp.changedRows();
+            EXPECT_LT(rows.h, H) << "after changing " << c.change;
+            for (int y = 0; y < H; ++y) {
+                if (y >= rows.y && y < rows.y + rows.h) continue;
+                EXPECT_TRUE(
+                    std::equal(frame.begin() + y * W, frame.begin() + (y + 1) * W, before.begin() + y * W))
+                    << "row " << y << " after changing " << c.change;
+            }
+        }
+        if (st.back.a < 1) continue; // what shows through is the frames before
+        EXPECT_EQ(frame, FromNothing(W, H, record)) << "after changing " << c.change;
     }
 }
 
