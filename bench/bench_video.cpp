@@ -10,8 +10,8 @@
 namespace {
 
 std::filesystem::path Clip() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() /
-           "tests/data/video/Video/bench640.webm";
+    // Not from __FILE__: a compiler cache may rewrite it relative to the build folder.
+    return std::filesystem::path(STONEDELVER_TEST_DATA_DIR) / "video/Video/bench640.webm";
 }
 
 void Decode(benchmark::State& state, bool convert) {
