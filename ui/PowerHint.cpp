@@ -43,7 +43,7 @@ void PowerHint::Update() {
 
 void PowerHint::SetShown(bool shown) {
     m_showing = shown;
-    OreHint::ShowPill(hintRoot.Get(), label.Get(), textKey, "镐子太弱，挖不深了。去买把更好的吧！", shown);
+    OreHint::ShowPill(hintRoot.Get(), label.Get(), textKey, "武器太弱，挖不深了。去买把更好的吧！", shown);
 }
 
 void PowerHint::Reflect(engine::TypeBuilder<PowerHint>& t) {

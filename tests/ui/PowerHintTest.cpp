@@ -23,7 +23,7 @@ protected:
     /// The game manager with a cave whose layer 2 needs 10 damage and power 5, and the hint
     /// (with no pickup hint to wait for unless `ore` is given).
     void SetUp() override {
-        MakeLocalization("hint_weaponTooWeak=Your pick is too weak to dig deeper. Buy a better one!");
+        MakeLocalization("hint_weaponTooWeak=Too weak to dig deeper. Buy a better weapon!");
         gm = StartManager([&](GameManager& g) {
             engine::GameObject* caveGo = engine::GameObject::Create("Cave");
             cave = caveGo->AddComponent<MineCave>();
@@ -89,7 +89,7 @@ TEST_F(PowerHintTest, StaysAFewSecondsThenNeverAgainEvenAfterTheStoreIsReopened)
     PowerHint* hint = Make();
     Dig(20, 0);
     ASSERT_TRUE(PillShown(hint));
-    EXPECT_EQ(hint->label.Get()->text, "Your pick is too weak to dig deeper. Buy a better one!");
+    EXPECT_EQ(hint->label.Get()->text, "Too weak to dig deeper. Buy a better weapon!");
     EXPECT_FALSE(engine::Prefs::HasKey(PowerHint::kSeenKey)) << "nothing is stored while it shows";
     Dig(0, 0); // the cave closing up does not cut the line short
     engine.StepFrames(int(hint->showSeconds * 30) - 3);
@@ -154,7 +154,7 @@ TEST_F(PowerHintTest, WithoutItsTextTheGamesOwnChineseLineShows) {
     MakeLocalization("other=x");
     PowerHint* hint = Make();
     Dig(20, 0);
-    EXPECT_EQ(hint->label.Get()->text, "镐子太弱，挖不深了。去买把更好的吧！");
+    EXPECT_EQ(hint->label.Get()->text, "武器太弱，挖不深了。去买把更好的吧！");
 }
 
 } // namespace
