@@ -19,12 +19,10 @@ protected:
     /// The game manager with a cave, and the hint (started by one frame).
     OreHint* Make() {
         gm = StartManager([&](GameManager& g) {
-            engine::GameObject* caveGo = engine::GameObject::Create("Cave");
-            cave = caveGo->AddComponent<MineCave>();
-            fire = engine::GameObject::Create("FirePos")->transform();
-            fire->SetParent(caveGo->transform());
-            cave->mineFirePos = fire;
-            g.mineCave = cave;
+            paneltest::HintCave made;
+            made.AddTo(g);
+            cave = made.cave;
+            fire = made.fire;
         });
         MakeUIManager();
         engine::GameObject* root = Element("OreHint");

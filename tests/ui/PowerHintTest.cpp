@@ -25,12 +25,10 @@ protected:
     void SetUp() override {
         MakeLocalization("hint_weaponTooWeak=Too weak to dig deeper. Buy a better weapon!");
         gm = StartManager([&](GameManager& g) {
-            engine::GameObject* caveGo = engine::GameObject::Create("Cave");
-            cave = caveGo->AddComponent<MineCave>();
-            fire = engine::GameObject::Create("FirePos")->transform();
-            fire->SetParent(caveGo->transform());
-            cave->mineFirePos = fire;
-            g.mineCave = cave;
+            paneltest::HintCave made;
+            made.AddTo(g);
+            cave = made.cave;
+            fire = made.fire;
             g.caveDataList = {{1, 0, 0, {}}, {2, 10, 5, {}}};
         });
         MakeUIManager();

@@ -17,6 +17,8 @@ import tempfile
 import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from synth import window_rms  # noqa: E402  the generator's own loudness measure
 DEFAULT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "resources", "Sound"))
 
 
@@ -49,16 +51,6 @@ def db(v):
     return 20 * math.log10(v) if v > 0 else float("-inf")
 
 
-def loudest_window_rms(x, rate, seconds=0.1):
-    w = max(1, min(len(x), int(seconds * rate)))
-    acc = sum(v * v for v in x[:w])
-    best = acc
-    for i in range(w, len(x)):
-        acc += x[i] * x[i] - x[i - w] * x[i - w]
-        best = max(best, acc)
-    return math.sqrt(max(0.0, best) / w)
-
-
 def main():
     args = sys.argv[1:] or [DEFAULT_DIR]
     files = []
@@ -84,7 +76,7 @@ def main():
             continue
         peak = max(x)
         rms = math.sqrt(sum(v * v for v in x) / len(x))
-        loud = loudest_window_rms(x, rate)
+        loud = window_rms(x, rate=rate)
         note = "  CLIPS" if peak >= 0.999 else ""
         ok = ok and not note
         print(f"{name:<16} {rate:>6} {channels:>2} {len(x) / rate:>8.3f} {peak:>6.3f} {db(peak):>6.1f} {rms:>6.3f}"

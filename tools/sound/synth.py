@@ -206,9 +206,9 @@ def concat(*sigs):
     return out
 
 
-def window_rms(x, seconds=0.1):
+def window_rms(x, seconds=0.1, rate=SR):
     """RMS of the loudest window: how loud a clip sounds, whatever its length or tail."""
-    w = max(1, min(len(x), int(seconds * SR)))
+    w = max(1, min(len(x), int(seconds * rate)))
     acc = sum(v * v for v in x[:w])
     best = acc
     for i in range(w, len(x)):
