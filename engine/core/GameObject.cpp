@@ -152,9 +152,8 @@ Transform* Component::transform() const {
     return m_gameObject ? m_gameObject->transform() : nullptr;
 }
 
-const std::string& Component::name() const {
-    static const std::string none;
-    return m_gameObject ? m_gameObject->name() : none;
+std::string_view Component::name() const {
+    return m_gameObject ? std::string_view(m_gameObject->name()) : std::string_view();
 }
 
 Ref<GameObject> Component::GameObjectRef() const {

@@ -14,7 +14,7 @@ TEST_F(DeferredChangesTest, DestroyInsideACallbackTakesEffectAtTheEndOfTheFrame)
     std::vector<std::string> heardByBoxes;
     for (auto* box : {a, b})
         LogOf(box).react = [&heardByBoxes](const std::string& kind, engine::Collider2D* other) {
-            heardByBoxes.push_back(kind + ":" + other->name());
+            heardByBoxes.push_back(kind + ":" + std::string(other->name()));
         };
     int aliveDuringPass = 0;
     LogOf(ground).react = [&](const std::string& kind, engine::Collider2D* other) {
