@@ -48,32 +48,33 @@ PremulImage Halve(const PremulImage& s) {
     return d;
 }
 
-/// Bilinear resampling with pixel centres aligned (premultiplied, so edges do not darken).
-PremulImage Resample(const PremulImage& s, int w, int h) {
+/// The part `part` of `s` resampled bilinearly to `w` × `h`, pixel centres aligned
+/// (premultiplied, so edges do not darken): each pixel as in the whole picture.
+PremulImage Resample(const PremulImage& s, int w, int h, PixelRect part) {
     PremulImage d;
-    d.w = w;
-    d.h = h;
-    d.px.resize(size_t(w) * size_t(h));
+    d.w = part.w;
+    d.h = part.h;
+    d.px.resize(size_t(part.w) * size_t(part.h));
     const float fx = float(s.w) / float(w), fy = float(s.h) / float(h);
-    std::vector<int> x0(static_cast<size_t>(w)), x1(static_cast<size_t>(w));
-    std::vector<uint32_t> wx(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x) {
-        float sx = std::clamp((float(x) + 0.5f) * fx - 0.5f, 0.f, float(s.w - 1));
-        x0[size_t(x)] = int(sx);
-        x1[size_t(x)] = std::min(s.w - 1, int(sx) + 1);
-        wx[size_t(x)] = uint32_t((sx - float(int(sx))) * 256.f);
+    const size_t n = size_t(part.w);
+    std::vector<int> x0(n), x1(n);
+    std::vector<uint32_t> wx(n);
+    for (size_t i = 0; i < n; ++i) {
+        float sx = std::clamp((float(part.x + int(i)) + 0.5f) * fx - 0.5f, 0.f, float(s.w - 1));
+        x0[i] = int(sx);
+        x1[i] = std::min(s.w - 1, int(sx) + 1);
+        wx[i] = uint32_t((sx - float(int(sx))) * 256.f);
     }
-    for (int y = 0; y < h; ++y) {
+    for (int y = part.y; y < part.y + part.h; ++y) {
         float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(s.h - 1));
         int y0 = int(sy), y1 = std::min(s.h - 1, y0 + 1);
         uint32_t wy = uint32_t((sy - float(y0)) * 256.f);
         const uint32_t* r0 = &s.px[size_t(y0) * size_t(s.w)];
         const uint32_t* r1 = &s.px[size_t(y1) * size_t(s.w)];
-        uint32_t* out = &d.px[size_t(y) * size_t(w)];
-        for (int x = 0; x < w; ++x) {
-            uint32_t a = r0[x0[size_t(x)]], b = r0[x1[size_t(x)]], c = r1[x0[size_t(x)]],
-                     e = r1[x1[size_t(x)]];
-            uint32_t u = wx[size_t(x)], v = wy, p = 0;
+        uint32_t* out = &d.px[size_t(y - part.y) * n];
+        for (size_t x = 0; x < n; ++x) {
+            uint32_t a = r0[x0[x]], b = r0[x1[x]], c = r1[x0[x]], e = r1[x1[x]];
+            uint32_t u = wx[x], v = wy, p = 0;
             for (int k = 0; k < 32; k += 8) {
                 uint32_t top = ((a >> k) & 0xff) * (256 - u) + ((b >> k) & 0xff) * u;
                 uint32_t bot = ((c >> k) & 0xff) * (256 - u) + ((e >> k) & 0xff) * u;
@@ -85,14 +86,21 @@ PremulImage Resample(const PremulImage& s, int w, int h) {
     return d;
 }
 
-/// `img` at `w` × `h`: halved while it is twice too large or more, then bilinear.
-PremulImage Resized(PremulImage img, int w, int h) {
+/// The part `part` of `img` at `w` × `h`: halved while it is twice too large or more, then
+/// bilinear.
+PremulImage Resized(PremulImage img, int w, int h, PixelRect part) {
     w = std::max(1, w);
     h = std::max(1, h);
     while (img.w >= 2 * w && img.h >= 2 * h && img.w > 1 && img.h > 1)
         img = Halve(img);
-    if (img.w == w && img.h == h) return img;
-    return Resample(img, w, h);
+    if (img.w == w && img.h == h && part.w == w && part.h == h) return img;
+    return Resample(img, w, h, part);
+}
+
+PremulImage Resized(PremulImage img, int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    return Resized(std::move(img), w, h, {0, 0, w, h});
 }
 
 PixelRect Intersect(PixelRect a, PixelRect b) {
@@ -100,6 +108,10 @@ PixelRect Intersect(PixelRect a, PixelRect b) {
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     if (x0 >= x1 || y0 >= y1) return {x0, y0, 0, 0};
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SamePart(PixelRect a, PixelRect b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 PixelRect Union(PixelRect a, PixelRect b) {
@@ -781,11 +793,12 @@ const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w,
     return e.image;
 }
 
-const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey,
-                                      bool turned) {
+const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey, bool turned,
+                                      PixelRect part) {
+    if (turned || part.w <= 0 || part.h <= 0) part = {0, 0, std::max(1, w), std::max(1, h)};
     Key key{t.uid(), grey, turned ? 1 : 0, src.x, src.y, src.w, src.h, w, h};
     auto it = m_cache.find(key);
-    if (it != m_cache.end() && it->second.version == t.version()) {
+    if (it != m_cache.end() && it->second.version == t.version() && SamePart(it->second.part, part)) {
         it->second.lastUsed = m_frame;
         return it->second.image;
     }
@@ -812,12 +825,13 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
                 out.px[size_t(y) * size_t(out.w) + size_t(x)] =
                     upright.px[size_t(x) * size_t(upright.w) + size_t(y)];
     } else {
-        e.image = Resized(std::move(base), w, h);
+        e.image = Resized(std::move(base), w, h, part);
     }
     e.image.opaque =
         std::all_of(e.image.px.begin(), e.image.px.end(), [](uint32_t p) { return p >> 24 == 255; });
     e.image.stamp = PremulImage::NewStamp();
     e.version = t.version();
+    e.part = part;
     e.lastUsed = m_frame;
     m_bytes += e.image.px.size() * 4;
     t.ReleasePixels(); // the copy is what is drawn; a cached picture reads its pixels again if asked
