@@ -65,7 +65,7 @@ void Engine::Shutdown() {
     // Ids, not pointers: a quit hook may destroy other objects.
     std::vector<ObjectId> ids;
     for (GameObject* go : SceneObjects())
-        for (auto& c : go->components())
+        for (Component* c : go->components())
             if (c->isAwake()) ids.push_back(c->id());
     for (ObjectId id : ids)
         if (auto* c = dynamic_cast<Component*>(ObjectTable::Find(id))) c->OnApplicationQuit();
@@ -278,7 +278,7 @@ void Engine::ActivateTree(GameObject* root) {
     collect(collect, root);
     for (GameObject* g : list)
         for (size_t i = 0; i < g->m_components.size() && g->m_activeInHierarchy; ++i)
-            CallAwakeAndEnable(g->m_components[i].get());
+            CallAwakeAndEnable(g->m_components[i]);
 }
 
 void Engine::DeactivateTree(GameObject* root) {
@@ -293,7 +293,7 @@ void Engine::DeactivateTree(GameObject* root) {
     collect(collect, root);
     for (GameObject* g : list)
         for (size_t i = 0; i < g->m_components.size(); ++i) {
-            Component* c = g->m_components[i].get();
+            Component* c = g->m_components[i];
             if (c->m_enableCalled) {
                 c->m_enableCalled = false;
                 if (auto* b = dynamic_cast<Behaviour*>(c)) DisableBehaviour(b);
@@ -376,7 +376,7 @@ void Engine::Destroy(Object* o, float delay) {
         CollectTree(go, tree);
         for (GameObject* g : tree) {
             g->m_destroying = true;
-            for (auto& c : g->m_components)
+            for (Component* c : g->m_components)
                 c->m_destroying = true;
         }
     }
@@ -423,7 +423,7 @@ void Engine::DestroyNow(GameObject* go, bool callbacks) {
     CollectTree(go, tree);
     for (GameObject* g : tree) {
         g->m_destroying = true;
-        for (auto& c : g->m_components)
+        for (Component* c : g->m_components)
             c->m_destroying = true;
     }
     if (callbacks)
@@ -431,12 +431,12 @@ void Engine::DestroyNow(GameObject* go, bool callbacks) {
             for (size_t i = 0; i < g->m_components.size(); ++i)
                 if (g->m_components[i]->m_awoken) g->m_components[i]->OnDestroy();
     for (GameObject* g : tree)
-        for (auto& c : g->m_components) {
+        for (Component* c : g->m_components) {
             m_scheduler.StopAll(c->id());
             m_scheduler.CancelInvoke(c->id(), {});
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) DisableBehaviour(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) DisableBehaviour(b);
             for (auto& s : m_systems)
-                s->OnComponentDestroyed(c.get());
+                s->OnComponentDestroyed(c);
         }
     Transform* t = go->transform();
     if (t->parent())
@@ -465,8 +465,10 @@ void Engine::DestroyComponentNow(Component* c) {
     for (auto& s : m_systems)
         s->OnComponentDestroyed(c);
     auto& comps = go->m_components;
-    auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
-    if (it != comps.end()) comps.erase(it);
+    auto it = std::find(comps.begin(), comps.end(), c);
+    if (it == comps.end()) return;
+    comps.erase(it);
+    delete c;
 }
 
 } // namespace engine

@@ -24,8 +24,11 @@ GameObject::GameObject(std::string name, bool rect)
 
 GameObject::~GameObject() {
     // Components go in reverse order so that the transform, which others may use, goes last.
-    while (!m_components.empty())
+    while (!m_components.empty()) {
+        Component* c = m_components.back();
         m_components.pop_back();
+        delete c;
+    }
 }
 
 void GameObject::Reflect(TypeBuilder<GameObject>& t) {
@@ -132,8 +135,8 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 }
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
-    for (auto& c : m_components)
-        if (type.IsInstance(c.get())) return c.get();
+    for (Component* c : m_components)
+        if (type.IsInstance(c)) return c;
     return nullptr;
 }
 

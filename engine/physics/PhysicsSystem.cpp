@@ -631,7 +631,7 @@ template <class F> void PhysicsSystem::ForEachListener(Collider2D* c, F&& f) {
         const ObjectId goId = go->id();
         // By index: a callback may add components to the object.
         for (size_t i = 0; i < go->components().size(); ++i) {
-            Component* comp = go->components()[i].get();
+            Component* comp = go->components()[i];
             auto* l = dynamic_cast<IContactListener*>(comp);
             if (!l || comp->IsDestroying()) continue;
             if (auto* b = dynamic_cast<Behaviour*>(comp); b && !b->isActiveAndEnabled()) continue;

@@ -272,7 +272,7 @@ namespace {
 bool SceneOrderOf(const Component& c, const std::vector<Scene*>& scenes, SceneOrder& out) {
     const GameObject* go = c.gameObject();
     const auto& comps = go->components();
-    const auto own = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
+    const auto own = std::find(comps.begin(), comps.end(), &c);
     // Below every child index: an object's components come before its children.
     int rev[SceneOrder::kMaxDepth];
     int n = 0;
