@@ -149,7 +149,7 @@ void SdlPainter::DrawQuad(const Texture2D* texture, const Vector2 c[4], Rect uv,
         bool flipH = upright ? c[3].x < c[0].x : c[1].x > c[0].x;
         bool flipV = upright ? c[1].y < c[0].y : c[3].y > c[0].y;
         if (double(dst.w) * dst.h <= 4.0 * m_width * m_height) {
-            const PremulImage& img = m_compositor.Scaled(*texture, src, dst.w, dst.h, grey, turned);
+            const PremulImage& img = m_compositor.Scaled(*texture, src, dst.w, dst.h, grey, turned, true);
             m_compositor.Blit(img, dst.x, dst.y, flipH, flipV, color);
             return;
         }
