@@ -175,6 +175,43 @@ PremulImage Resized(PremulImage img, int w, int h, BandPool* pool) {
     return Resized(std::move(img), w, h, {0, 0, w, h}, pool);
 }
 
+bool RowsUniform(const PremulImage& img) {
+    for (int y = 0; y < img.h; ++y) {
+        const uint32_t* row = &img.px[size_t(y) * size_t(img.w)];
+        if (std::any_of(row + 1, row + img.w, [&](uint32_t p) { return p != row[0]; })) return false;
+    }
+    return true;
+}
+
+/// Resized for a picture whose rows are each one colour, kept as one column (PremulImage::rows).
+/// Halving and bilinear sampling keep rows uniform and give every column what they give the
+/// first, so sampling only that column yields the very pixels of the whole copy.
+PremulImage ResizedRows(PremulImage img, int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    while (img.w >= 2 * w && img.h >= 2 * h && img.w > 1 && img.h > 1)
+        img = Halve(img);
+    PremulImage column;
+    column.w = 1;
+    column.h = img.h;
+    column.px.resize(size_t(img.h));
+    for (int y = 0; y < img.h; ++y)
+        column.px[size_t(y)] = img.px[size_t(y) * size_t(img.w)];
+    PremulImage out = column.h == h ? std::move(column) : Resample(column, 1, h, {0, 0, 1, h}, nullptr);
+    out.w = w;
+    out.rows = true;
+    return out;
+}
+
+/// The rows `part` of a picture kept as one column, as wide as the part.
+PremulImage RowsPart(PremulImage column, PixelRect part) {
+    column.px.erase(column.px.begin() + part.y + part.h, column.px.end());
+    column.px.erase(column.px.begin(), column.px.begin() + part.y);
+    column.w = part.w;
+    column.h = part.h;
+    return column;
+}
+
 PixelRect Intersect(PixelRect a, PixelRect b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -701,6 +738,20 @@ void Compositor::DoBlit(const PremulImage& img, int x, int y, bool flipX, bool f
     const bool plain = kr == 256 && kg == 256 && kb == 256 && ca == 256;
     const bool uniform = kr == ca && kg == ca && kb == ca;
     const int n = x1 - x0;
+    if (img.rows) {
+        for (int ty = y0; ty < y1; ++ty) {
+            const uint32_t p = img.px[size_t(flipY ? img.h - 1 - (ty - y) : ty - y)];
+            if ((p >> 24) == 0) continue;
+            const uint32_t s = plain ? p : uniform ? ScaleAll(p, ca) : Tint(p, ca, kr, kg, kb);
+            uint32_t* dst = m_pixels + size_t(ty) * size_t(m_stride) + size_t(x0);
+            if ((s >> 24) == 255)
+                std::fill_n(dst, n, s);
+            else
+                for (int i = 0; i < n; ++i)
+                    dst[i] = Over(s, dst[i]);
+        }
+        return;
+    }
     for (int ty = y0; ty < y1; ++ty) {
         int sy = flipY ? img.h - 1 - (ty - y) : ty - y;
         int sx = flipX ? img.w - 1 - (x0 - x) : x0 - x;
@@ -866,9 +917,10 @@ const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w,
 }
 
 const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey, bool turned,
-                                      PixelRect part) {
+                                      bool forBlit, PixelRect part) {
+    forBlit = forBlit && !turned;
     if (turned || part.w <= 0 || part.h <= 0) part = {0, 0, std::max(1, w), std::max(1, h)};
-    Key key{t.uid(), grey, turned ? 1 : 0, src.x, src.y, src.w, src.h, w, h};
+    Key key{t.uid(), grey, turned ? 1 : forBlit ? -1 : 0, src.x, src.y, src.w, src.h, w, h};
     auto it = m_cache.find(key);
     if (it != m_cache.end() && it->second.version == t.version() && SamePart(it->second.part, part)) {
         it->second.lastUsed = m_frame;
@@ -911,6 +963,8 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
             for (int x = 0; x < out.w; ++x)
                 out.px[size_t(y) * size_t(out.w) + size_t(x)] =
                     upright.px[size_t(x) * size_t(upright.w) + size_t(y)];
+    } else if (forBlit && RowsUniform(base)) {
+        e.image = RowsPart(ResizedRows(std::move(base), w, h), part);
     } else {
         e.image = Resized(std::move(base), w, h, part, m_pool.get());
     }

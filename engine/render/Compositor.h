@@ -35,6 +35,9 @@ struct PremulImage {
     std::vector<uint32_t> px;
     /// Every pixel fully covered (set for cached copies): drawn untinted it hides what is below.
     bool opaque = false;
+    /// Every row is one colour (a vertical gradient, a flat picture): `px` holds one pixel per
+    /// row, `h` of them. Only Blit draws such a copy (see Scaled).
+    bool rows = false;
     /// Changes whenever the pixels are set anew (NewStamp), so that a frame recorded twice
     /// over the same pictures is known to be the same.
     uint64_t stamp = 0;
@@ -96,12 +99,14 @@ public:
     /// The part `src` (pixels, rows from the top) of a texture at `w` × `h`, premultiplied and
     /// optionally greyed; cached until unused for a while. `turned`: the picture stands a
     /// quarter turn on screen, so it is scaled to `h` × `w` and kept transposed (its rows
-    /// become columns), ready for Blit at `w` × `h`. `part` (upright only; empty: all of it):
-    /// only that part of the picture at `w` × `h` is made and kept, each pixel as in the whole
-    /// copy, for a picture far larger than what shows of it; one part is kept per picture and
-    /// size, another part replaces it.
+    /// become columns), ready for Blit at `w` × `h`. `forBlit`: the copy is only blitted, so a
+    /// picture whose every row is one colour may be kept as one column (PremulImage::rows):
+    /// the same pixels on screen for a sliver of the memory. `part` (upright only; empty: all
+    /// of it): only that part of the picture at `w` × `h` is made and kept, each pixel as in
+    /// the whole copy, for a picture far larger than what shows of it; one part is kept per
+    /// picture and size, another part replaces it.
     const PremulImage& Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey, bool turned = false,
-                              PixelRect part = {});
+                              bool forBlit = false, PixelRect part = {});
     /// Steps of a full turn that Rotated rounds angles to (2° each).
     static constexpr int kTurnSteps = 180;
     /// The Scaled picture at `w` × `h` turned by `step` of kTurnSteps (from x towards y with rows
@@ -232,7 +237,7 @@ private:
         PixelRect part; // of the picture at its size, for upright copies
     };
     using Key = std::tuple<uint64_t, bool, int, int, int, int, int, int,
-                           int>; // turn: 0 upright, 1 quarter, 2+ Rotated
+                           int>; // turn: -1 upright for Blit, 0 upright, 1 quarter, 2+ Rotated
     std::map<Key, Entry> m_cache;
     uint64_t m_frame = 0;
     size_t m_bytes = 0;

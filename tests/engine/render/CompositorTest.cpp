@@ -205,6 +205,54 @@ TEST(Compositor, ScaledCopiesAreThePlainBilinearFormulaAtAnySizeAndPart) {
     }
 }
 
+// A picture whose every row is one colour (a sky's gradient) is kept as one column when it is
+// only blitted, and draws the very pixels of its whole copy: scaled up, down (halved first) or
+// to its own size, mirrored, untinted, faded, tinted, over a busy frame; a picture with one
+// pixel out of line is kept whole.
+TEST(Compositor, APictureOfUniformRowsIsKeptAsAColumnAndBlitsTheSamePixels) {
+    engine::Texture2D grad(12, 10), odd(12, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const Color c{y * 0.1f, 1 - y * 0.08f, 0.5f, y < 8 ? 1.f : 0.3f * float(y - 8)};
+            grad.SetPixel(x, y, c);
+            odd.SetPixel(x, y, x == 7 && y == 3 ? Color{0, 0, 0, 1} : c);
+        }
+    grad.Apply();
+    odd.Apply();
+    struct Case {
+        int w, h;
+        bool flipY;
+        Color tint;
+    };
+    const Case cases[] = {
+        {70, 43, false, {1, 1, 1, 1}},       {70, 43, true, {1, 1, 1, 0.6f}},
+        {5, 4, false, {1, 1, 1, 1}},         {12, 10, true, {0.3f, 0.9f, 0.5f, 1}},
+        {31, 10, false, {0.4f, 1, 1, 0.5f}},
+    };
+    std::mt19937 rng(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const int W = 60, H = 40;
+        std::vector<uint32_t> busy(size_t(W) * H);
+        for (auto& p : busy)
+            p = 0xff000000u | (rng() & 0xffffffu);
+        std::vector<uint32_t> column = busy, whole = busy;
+        Compositor a, b;
+        a.SetTarget(column.data(), W, H, W * 4);
+        b.SetTarget(whole.data(), W, H, W * 4);
+        const PremulImage& kept = a.Scaled(grad, {0, 0, 12, 10}, c.w, c.h, false, false, true);
+        EXPECT_TRUE(kept.rows);
+        EXPECT_EQ(kept.px.size(), size_t(c.h));
+        EXPECT_EQ(kept.w, c.w);
+        a.Blit(kept, -3, -2, true, c.flipY, c.tint);
+        b.Blit(b.Scaled(grad, {0, 0, 12, 10}, c.w, c.h, false), -3, -2, true, c.flipY, c.tint);
+        EXPECT_EQ(column, whole);
+        const PremulImage& full = a.Scaled(odd, {0, 0, 12, 10}, c.w, c.h, false, false, true);
+        EXPECT_FALSE(full.rows);
+        EXPECT_EQ(full.px.size(), size_t(c.w) * size_t(c.h));
+    }
+}
+
 TEST(Compositor, RotatedCopiesTurnAboutTheCentreAndAreCachedPerStep) {
     engine::Texture2D t(4, 2);
     for (int y = 0; y < 2; ++y)
