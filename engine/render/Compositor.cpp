@@ -48,51 +48,131 @@ PremulImage Halve(const PremulImage& s) {
     return d;
 }
 
-/// Bilinear resampling with pixel centres aligned (premultiplied, so edges do not darken).
-PremulImage Resample(const PremulImage& s, int w, int h) {
+/// Runs rows(first, last) over [0, count) split into bands on the pool when the work
+/// (`pixels` written) is worth waking workers for; any split gives the same pixels.
+template <class F> void InBands(BandPool* pool, int count, size_t pixels, F&& rows) {
+    constexpr size_t kPixelsPerBand = 65536;
+    const int bands = pool ? std::clamp(int(pixels / kPixelsPerBand), 1, std::min(pool->bands(), count)) : 1;
+    if (bands <= 1) {
+        rows(0, count);
+        return;
+    }
+    auto job = [&](int band) { rows(count * band / bands, count * (band + 1) / bands); };
+    pool->Run(job, bands);
+}
+
+/// A pixel's four channels at 16 bits each (0xAARRGGBB → 0x00AA00RR00GG00BB), so that one
+/// 64-bit multiply weighs all four without carries between them.
+inline uint64_t Spread(uint32_t p) {
+    uint64_t t = p;
+    t = (t | t << 16) & 0x0000FFFF0000FFFFull;
+    return (t | t << 8) & 0x00FF00FF00FF00FFull;
+}
+
+/// The part `part` of `s` resampled bilinearly to `w` × `h`, pixel centres aligned
+/// (premultiplied, so edges do not darken): each pixel as in the whole picture.
+/// Per channel: ((a·(256 − u) + b·u)·(256 − v) + (c·(256 − u) + e·u)·v + 32768) >> 16 with
+/// u, v the 8-bit weights; the across-row sums are made once per source row and kept while
+/// rows of the result use it, and bands of rows run on the pool.
+PremulImage Resample(const PremulImage& s, int w, int h, PixelRect part, BandPool* pool) {
     PremulImage d;
-    d.w = w;
-    d.h = h;
-    d.px.resize(size_t(w) * size_t(h));
+    d.w = part.w;
+    d.h = part.h;
+    d.px.resize(size_t(part.w) * size_t(part.h));
     const float fx = float(s.w) / float(w), fy = float(s.h) / float(h);
-    std::vector<int> x0(static_cast<size_t>(w)), x1(static_cast<size_t>(w));
-    std::vector<uint32_t> wx(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x) {
-        float sx = std::clamp((float(x) + 0.5f) * fx - 0.5f, 0.f, float(s.w - 1));
-        x0[size_t(x)] = int(sx);
-        x1[size_t(x)] = std::min(s.w - 1, int(sx) + 1);
-        wx[size_t(x)] = uint32_t((sx - float(int(sx))) * 256.f);
+    const size_t n = size_t(part.w);
+    std::vector<int> x0(n), x1(n);
+    std::vector<uint32_t> wx(n);
+    for (size_t i = 0; i < n; ++i) {
+        float sx = std::clamp((float(part.x + int(i)) + 0.5f) * fx - 0.5f, 0.f, float(s.w - 1));
+        x0[i] = int(sx);
+        x1[i] = std::min(s.w - 1, int(sx) + 1);
+        wx[i] = uint32_t((sx - float(int(sx))) * 256.f);
     }
-    for (int y = 0; y < h; ++y) {
-        float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(s.h - 1));
-        int y0 = int(sy), y1 = std::min(s.h - 1, y0 + 1);
-        uint32_t wy = uint32_t((sy - float(y0)) * 256.f);
-        const uint32_t* r0 = &s.px[size_t(y0) * size_t(s.w)];
-        const uint32_t* r1 = &s.px[size_t(y1) * size_t(s.w)];
-        uint32_t* out = &d.px[size_t(y) * size_t(w)];
-        for (int x = 0; x < w; ++x) {
-            uint32_t a = r0[x0[size_t(x)]], b = r0[x1[size_t(x)]], c = r1[x0[size_t(x)]],
-                     e = r1[x1[size_t(x)]];
-            uint32_t u = wx[size_t(x)], v = wy, p = 0;
-            for (int k = 0; k < 32; k += 8) {
-                uint32_t top = ((a >> k) & 0xff) * (256 - u) + ((b >> k) & 0xff) * u;
-                uint32_t bot = ((c >> k) & 0xff) * (256 - u) + ((e >> k) & 0xff) * u;
-                p |= ((top * (256 - v) + bot * v + 32768) >> 16) << k;
+    InBands(pool, part.h, n * size_t(part.h), [&](int first, int last) {
+        // The across sums of two source rows, kept for the rows of the result between them.
+        std::vector<uint64_t> sums[2] = {std::vector<uint64_t>(n), std::vector<uint64_t>(n)};
+        int summed[2] = {-1, -1};
+        auto sum = [&](int k, int row) {
+            const uint32_t* src = &s.px[size_t(row) * size_t(s.w)];
+            uint64_t* out = sums[k].data();
+            for (size_t x = 0; x < n; ++x) {
+                const uint64_t u = wx[size_t(x)];
+                out[x] = Spread(src[x0[size_t(x)]]) * (256 - u) + Spread(src[x1[size_t(x)]]) * u;
             }
-            out[x] = p;
+            summed[k] = row;
+        };
+        constexpr uint64_t kLanes = 0x0000FFFF0000FFFFull, kHalf = 0x0000800000008000ull,
+                           kBytes = 0x000000FF000000FFull;
+        for (int y = part.y + first; y < part.y + last; ++y) {
+            float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(s.h - 1));
+            int y0 = int(sy), y1 = std::min(s.h - 1, y0 + 1);
+            const uint64_t v = uint64_t((sy - float(y0)) * 256.f);
+            // The upper row goes where the lower one is not, so that the next row finds both.
+            int kt = summed[0] == y0 ? 0 : summed[1] == y0 ? 1 : -1;
+            if (kt < 0) {
+                kt = summed[0] == y1 ? 1 : 0;
+                sum(kt, y0);
+            }
+            int kb = kt;
+            if (v && y1 != y0) {
+                kb = 1 - kt;
+                if (summed[kb] != y1) sum(kb, y1);
+            }
+            const uint64_t* top = sums[kt].data();
+            const uint64_t* bottom = sums[kb].data();
+            uint32_t* out = &d.px[size_t(y - part.y) * n];
+            int x = 0;
+#ifdef __SSE2__
+            // Two pixels at a time: the 16-bit sums times the weights as 32-bit products.
+            const __m128i up = _mm_set1_epi16(short(256 - v)), down = _mm_set1_epi16(short(v)),
+                          half = _mm_set1_epi32(32768);
+            for (; x + 2 <= int(n); x += 2) {
+                const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + x));
+                const __m128i tl = _mm_mullo_epi16(t, up), th = _mm_mulhi_epu16(t, up);
+                const __m128i bl = _mm_mullo_epi16(b, down), bh = _mm_mulhi_epu16(b, down);
+                const __m128i lo = _mm_srli_epi32(
+                    _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(tl, th), _mm_unpacklo_epi16(bl, bh)),
+                                  half),
+                    16);
+                const __m128i hi = _mm_srli_epi32(
+                    _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(tl, th), _mm_unpackhi_epi16(bl, bh)),
+                                  half),
+                    16);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                                 _mm_packus_epi16(_mm_packs_epi32(lo, hi), _mm_setzero_si128()));
+            }
+#endif
+            for (; x < int(n); ++x) {
+                // Blue and red in 32-bit lanes, then green and alpha: room for the sums of 24 bits.
+                const uint64_t t = top[x], b = bottom[x];
+                uint64_t even = (t & kLanes) * (256 - v) + (b & kLanes) * v + kHalf;
+                uint64_t odd = ((t >> 16) & kLanes) * (256 - v) + ((b >> 16) & kLanes) * v + kHalf;
+                even = (even >> 16) & kBytes;
+                odd = (odd >> 16) & kBytes;
+                out[x] = uint32_t(even | even >> 16) | uint32_t(odd | odd >> 16) << 8;
+            }
         }
-    }
+    });
     return d;
 }
 
-/// `img` at `w` × `h`: halved while it is twice too large or more, then bilinear.
-PremulImage Resized(PremulImage img, int w, int h) {
+/// The part `part` of `img` at `w` × `h`: halved while it is twice too large or more, then
+/// bilinear.
+PremulImage Resized(PremulImage img, int w, int h, PixelRect part, BandPool* pool) {
     w = std::max(1, w);
     h = std::max(1, h);
     while (img.w >= 2 * w && img.h >= 2 * h && img.w > 1 && img.h > 1)
         img = Halve(img);
-    if (img.w == w && img.h == h) return img;
-    return Resample(img, w, h);
+    if (img.w == w && img.h == h && part.w == w && part.h == h) return img;
+    return Resample(img, w, h, part, pool);
+}
+
+PremulImage Resized(PremulImage img, int w, int h, BandPool* pool) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    return Resized(std::move(img), w, h, {0, 0, w, h}, pool);
 }
 
 PixelRect Intersect(PixelRect a, PixelRect b) {
@@ -100,6 +180,10 @@ PixelRect Intersect(PixelRect a, PixelRect b) {
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     if (x0 >= x1 || y0 >= y1) return {x0, y0, 0, 0};
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SamePart(PixelRect a, PixelRect b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 PixelRect Union(PixelRect a, PixelRect b) {
@@ -781,28 +865,44 @@ const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w,
     return e.image;
 }
 
-const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey,
-                                      bool turned) {
+const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey, bool turned,
+                                      PixelRect part) {
+    if (turned || part.w <= 0 || part.h <= 0) part = {0, 0, std::max(1, w), std::max(1, h)};
     Key key{t.uid(), grey, turned ? 1 : 0, src.x, src.y, src.w, src.h, w, h};
     auto it = m_cache.find(key);
-    if (it != m_cache.end() && it->second.version == t.version()) {
+    if (it != m_cache.end() && it->second.version == t.version() && SamePart(it->second.part, part)) {
         it->second.lastUsed = m_frame;
         return it->second.image;
     }
     if (it != m_cache.end()) Replacing(it->second.image);
     ++m_prepared;
+    if (!m_pool) m_pool = std::make_unique<BandPool>();
     PremulImage base;
     base.w = std::max(1, src.w);
     base.h = std::max(1, src.h);
-    base.px.assign(size_t(base.w) * size_t(base.h), 0u);
-    for (int y = 0; y < base.h; ++y)
-        for (int x = 0; x < base.w; ++x)
-            base.px[size_t(y) * size_t(base.w) + size_t(x)] =
-                Premultiply(t.RawPixelTopLeft(src.x + x, src.y + y), grey);
+    base.px.resize(size_t(base.w) * size_t(base.h));
+    // The part inside the picture; the rest of the copy stays clear.
+    const std::vector<uint32_t>& pixels = t.pixels();
+    const int inX0 = std::clamp(src.x, 0, t.width()), inX1 = std::clamp(src.x + base.w, 0, t.width());
+    InBands(m_pool.get(), base.h, base.px.size(), [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            uint32_t* out = &base.px[size_t(y) * size_t(base.w)];
+            const int sy = src.y + y;
+            if (sy < 0 || sy >= t.height() || inX0 >= inX1) {
+                std::fill_n(out, base.w, 0u);
+                continue;
+            }
+            std::fill_n(out, inX0 - src.x, 0u);
+            std::fill(out + (inX1 - src.x), out + base.w, 0u);
+            const uint32_t* row = &pixels[size_t(sy) * size_t(t.width())];
+            for (int x = inX0; x < inX1; ++x)
+                out[x - src.x] = Premultiply(row[x], grey);
+        }
+    });
     Entry& e = m_cache[key];
     m_bytes -= e.image.px.size() * 4;
     if (turned) {
-        PremulImage upright = Resized(std::move(base), h, w);
+        PremulImage upright = Resized(std::move(base), h, w, m_pool.get());
         PremulImage& out = e.image;
         out.w = upright.h;
         out.h = upright.w;
@@ -812,12 +912,13 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
                 out.px[size_t(y) * size_t(out.w) + size_t(x)] =
                     upright.px[size_t(x) * size_t(upright.w) + size_t(y)];
     } else {
-        e.image = Resized(std::move(base), w, h);
+        e.image = Resized(std::move(base), w, h, part, m_pool.get());
     }
     e.image.opaque =
         std::all_of(e.image.px.begin(), e.image.px.end(), [](uint32_t p) { return p >> 24 == 255; });
     e.image.stamp = PremulImage::NewStamp();
     e.version = t.version();
+    e.part = part;
     e.lastUsed = m_frame;
     m_bytes += e.image.px.size() * 4;
     t.ReleasePixels(); // the copy is what is drawn; a cached picture reads its pixels again if asked

@@ -96,9 +96,12 @@ public:
     /// The part `src` (pixels, rows from the top) of a texture at `w` × `h`, premultiplied and
     /// optionally greyed; cached until unused for a while. `turned`: the picture stands a
     /// quarter turn on screen, so it is scaled to `h` × `w` and kept transposed (its rows
-    /// become columns), ready for Blit at `w` × `h`.
-    const PremulImage& Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey,
-                              bool turned = false);
+    /// become columns), ready for Blit at `w` × `h`. `part` (upright only; empty: all of it):
+    /// only that part of the picture at `w` × `h` is made and kept, each pixel as in the whole
+    /// copy, for a picture far larger than what shows of it; one part is kept per picture and
+    /// size, another part replaces it.
+    const PremulImage& Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey, bool turned = false,
+                              PixelRect part = {});
     /// Steps of a full turn that Rotated rounds angles to (2° each).
     static constexpr int kTurnSteps = 180;
     /// The Scaled picture at `w` × `h` turned by `step` of kTurnSteps (from x towards y with rows
@@ -226,6 +229,7 @@ private:
         PremulImage image;
         uint64_t version = 0;
         uint64_t lastUsed = 0;
+        PixelRect part; // of the picture at its size, for upright copies
     };
     using Key = std::tuple<uint64_t, bool, int, int, int, int, int, int,
                            int>; // turn: 0 upright, 1 quarter, 2+ Rotated

@@ -148,7 +148,20 @@ void SdlPainter::DrawQuad(const Texture2D* texture, const Vector2 c[4], Rect uv,
         // top (v) lies right when v grows rightwards and its left (u) low when u grows upwards.
         bool flipH = upright ? c[3].x < c[0].x : c[1].x > c[0].x;
         bool flipV = upright ? c[1].y < c[0].y : c[3].y > c[0].y;
-        if (double(dst.w) * dst.h <= 4.0 * m_width * m_height) {
+        const double area = double(dst.w) * dst.h, screen = double(m_width) * m_height;
+        if (upright && area > screen && area <= 4.0 * screen) {
+            // Larger than the target: only the part on it is kept (the sky behind the camera).
+            const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
+            const int x1 = std::min(dst.x + dst.w, m_width), y1 = std::min(dst.y + dst.h, m_height);
+            if (x0 >= x1 || y0 >= y1) return;
+            // Mirrored, the picture's first column lies at the right.
+            PixelRect part{flipH ? dst.x + dst.w - x1 : x0 - dst.x, flipV ? dst.y + dst.h - y1 : y0 - dst.y,
+                           x1 - x0, y1 - y0};
+            const PremulImage& img = m_compositor.Scaled(*texture, src, dst.w, dst.h, grey, false, part);
+            m_compositor.Blit(img, x0, y0, flipH, flipV, color);
+            return;
+        }
+        if (area <= 4.0 * screen) {
             const PremulImage& img = m_compositor.Scaled(*texture, src, dst.w, dst.h, grey, turned);
             m_compositor.Blit(img, dst.x, dst.y, flipH, flipV, color);
             return;

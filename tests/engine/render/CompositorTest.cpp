@@ -134,6 +134,77 @@ TEST(Compositor, ScaledPicturesAreCachedPerSizeAndVersion) {
     EXPECT_EQ((p >> 16) & 0xff, p >> 24);
 }
 
+/// The scaled copy of `src` (pixels of `t`, clear outside it) at `w` × `h` as one plain
+/// per-pixel bilinear formula, without the halving of large reductions.
+std::vector<uint32_t> PlainScaled(const engine::Texture2D& t, engine::PixelRect src, int w, int h,
+                                  bool grey) {
+    auto source = [&](int x, int y) -> uint32_t {
+        const uint32_t p = t.RawPixelTopLeft(src.x + x, src.y + y);
+        uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        if (grey) r = g = b = (r * 299 + g * 587 + b * 114 + 500) / 1000;
+        auto pre = [a](uint32_t c) { return (c * a + 1 + ((c * a) >> 8)) >> 8; };
+        return a << 24 | pre(r) << 16 | pre(g) << 8 | pre(b);
+    };
+    std::vector<uint32_t> out(size_t(w) * size_t(h));
+    const float fx = float(src.w) / float(w), fy = float(src.h) / float(h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float sx = std::clamp((float(x) + 0.5f) * fx - 0.5f, 0.f, float(src.w - 1));
+            const float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(src.h - 1));
+            const int x0 = int(sx), y0 = int(sy), x1 = std::min(src.w - 1, x0 + 1),
+                      y1 = std::min(src.h - 1, y0 + 1);
+            const uint32_t u = uint32_t((sx - float(x0)) * 256.f), v = uint32_t((sy - float(y0)) * 256.f);
+            uint32_t p = 0;
+            for (int k = 0; k < 32; k += 8) {
+                auto c = [&](int px, int py) { return (source(px, py) >> k) & 0xff; };
+                const uint32_t top = c(x0, y0) * (256 - u) + c(x1, y0) * u;
+                const uint32_t bottom = c(x0, y1) * (256 - u) + c(x1, y1) * u;
+                p |= ((top * (256 - v) + bottom * v + 32768) >> 16) << k;
+            }
+            out[size_t(y) * size_t(w) + size_t(x)] = p;
+        }
+    return out;
+}
+
+TEST(Compositor, ScaledCopiesAreThePlainBilinearFormulaAtAnySizeAndPart) {
+    std::mt19937 rng(7);
+    engine::Texture2D t(97, 61);
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const uint32_t kind = rng() % 3;
+            t.SetPixel(x, y,
+                       {float(rng() % 256) / 255.f, float(rng() % 256) / 255.f, float(rng() % 256) / 255.f,
+                        kind == 0   ? 0.f
+                        : kind == 1 ? 1.f
+                                    : float(rng() % 256) / 255.f});
+        }
+    t.Apply();
+    struct Case {
+        const char* what;
+        engine::PixelRect src;
+        int w, h;
+        bool grey;
+    } cases[] = {
+        {"enlarged many times, in bands", {0, 0, 97, 61}, 900, 700, false},
+        {"made smaller, less than by half", {0, 0, 97, 61}, 60, 40, false},
+        {"wider and lower", {0, 0, 97, 61}, 211, 35, false},
+        {"a part, greyed", {13, 7, 40, 30}, 77, 95, true},
+        {"a part reaching out of the picture", {80, 50, 30, 20}, 45, 31, false},
+        {"one pixel wide and odd sizes", {5, 5, 1, 9}, 3, 17, false},
+    };
+    for (const Case& c : cases) {
+        Compositor comp;
+        const PremulImage& img = comp.Scaled(t, c.src, c.w, c.h, c.grey);
+        ASSERT_EQ(img.w, c.w) << c.what;
+        ASSERT_EQ(img.h, c.h) << c.what;
+        const std::vector<uint32_t> want = PlainScaled(t, c.src, c.w, c.h, c.grey);
+        size_t wrong = 0, first = 0;
+        for (size_t i = 0; i < want.size(); ++i)
+            if (img.px[i] != want[i] && wrong++ == 0) first = i;
+        EXPECT_EQ(wrong, 0u) << c.what << ": first at " << first % size_t(c.w) << ", " << first / size_t(c.w);
+    }
+}
+
 TEST(Compositor, RotatedCopiesTurnAboutTheCentreAndAreCachedPerStep) {
     engine::Texture2D t(4, 2);
     for (int y = 0; y < 2; ++y)
