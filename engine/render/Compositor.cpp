@@ -69,42 +69,45 @@ inline uint64_t Spread(uint32_t p) {
     return (t | t << 8) & 0x00FF00FF00FF00FFull;
 }
 
-/// Bilinear resampling with pixel centres aligned (premultiplied, so edges do not darken).
+/// Bilinear resampling with pixel centres aligned (premultiplied, so edges do not darken) of a
+/// `sw` × `sh` source whose row y is row(y), each pixel premultiplied by premultiplied(p).
 /// Per channel: ((a·(256 − u) + b·u)·(256 − v) + (c·(256 − u) + e·u)·v + 32768) >> 16 with
 /// u, v the 8-bit weights; the across-row sums are made once per source row and kept while
 /// rows of the result use it, and bands of rows run on the pool.
-PremulImage Resample(const PremulImage& s, int w, int h, BandPool* pool) {
+template <class Row, class Premultiplied>
+PremulImage Resample(int sw, int sh, Row&& row, Premultiplied&& premultiplied, int w, int h, BandPool* pool) {
     PremulImage d;
     d.w = w;
     d.h = h;
     d.px.resize(size_t(w) * size_t(h));
-    const float fx = float(s.w) / float(w), fy = float(s.h) / float(h);
+    const float fx = float(sw) / float(w), fy = float(sh) / float(h);
     std::vector<int> x0(static_cast<size_t>(w)), x1(static_cast<size_t>(w));
     std::vector<uint32_t> wx(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x) {
-        float sx = std::clamp((float(x) + 0.5f) * fx - 0.5f, 0.f, float(s.w - 1));
+        float sx = std::clamp((float(x) + 0.5f) * fx - 0.5f, 0.f, float(sw - 1));
         x0[size_t(x)] = int(sx);
-        x1[size_t(x)] = std::min(s.w - 1, int(sx) + 1);
+        x1[size_t(x)] = std::min(sw - 1, int(sx) + 1);
         wx[size_t(x)] = uint32_t((sx - float(int(sx))) * 256.f);
     }
     InBands(pool, h, size_t(w) * size_t(h), [&](int first, int last) {
         // The across sums of two source rows, kept for the rows of the result between them.
         std::vector<uint64_t> sums[2] = {std::vector<uint64_t>(size_t(w)), std::vector<uint64_t>(size_t(w))};
         int summed[2] = {-1, -1};
-        auto sum = [&](int k, int row) {
-            const uint32_t* src = &s.px[size_t(row) * size_t(s.w)];
+        auto sum = [&](int k, int y) {
+            const uint32_t* src = row(y);
             uint64_t* out = sums[k].data();
             for (int x = 0; x < w; ++x) {
                 const uint64_t u = wx[size_t(x)];
-                out[x] = Spread(src[x0[size_t(x)]]) * (256 - u) + Spread(src[x1[size_t(x)]]) * u;
+                out[x] = Spread(premultiplied(src[x0[size_t(x)]])) * (256 - u) +
+                         Spread(premultiplied(src[x1[size_t(x)]])) * u;
             }
-            summed[k] = row;
+            summed[k] = y;
         };
         constexpr uint64_t kLanes = 0x0000FFFF0000FFFFull, kHalf = 0x0000800000008000ull,
                            kBytes = 0x000000FF000000FFull;
         for (int y = first; y < last; ++y) {
-            float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(s.h - 1));
-            int y0 = int(sy), y1 = std::min(s.h - 1, y0 + 1);
+            float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(sh - 1));
+            int y0 = int(sy), y1 = std::min(sh - 1, y0 + 1);
             const uint64_t v = uint64_t((sy - float(y0)) * 256.f);
             // The upper row goes where the lower one is not, so that the next row finds both.
             int kt = summed[0] == y0 ? 0 : summed[1] == y0 ? 1 : -1;
@@ -163,7 +166,9 @@ PremulImage Resized(PremulImage img, int w, int h, BandPool* pool) {
     while (img.w >= 2 * w && img.h >= 2 * h && img.w > 1 && img.h > 1)
         img = Halve(img);
     if (img.w == w && img.h == h) return img;
-    return Resample(img, w, h, pool);
+    return Resample(
+        img.w, img.h, [&img](int y) { return &img.px[size_t(y) * size_t(img.w)]; },
+        [](uint32_t p) { return p; }, w, h, pool);
 }
 
 PixelRect Intersect(PixelRect a, PixelRect b) {
@@ -863,32 +868,45 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
     if (it != m_cache.end()) Replacing(it->second.image);
     ++m_prepared;
     if (!m_pool) m_pool = std::make_unique<BandPool>();
-    PremulImage base;
-    base.w = std::max(1, src.w);
-    base.h = std::max(1, src.h);
-    base.px.resize(size_t(base.w) * size_t(base.h));
-    // The part inside the picture; the rest of the copy stays clear.
+    const int sw = std::max(1, src.w), sh = std::max(1, src.h);
+    // The size before the quarter turn; Resized's own rules for what it does at that size.
+    const int uw = std::max(1, turned ? h : w), uh = std::max(1, turned ? w : h);
+    const bool inside = src.x >= 0 && src.y >= 0 && src.x + sw <= t.width() && src.y + sh <= t.height();
+    const bool halved = sw >= 2 * uw && sh >= 2 * uh && sw > 1 && sh > 1;
     const std::vector<uint32_t>& pixels = t.pixels();
-    const int inX0 = std::clamp(src.x, 0, t.width()), inX1 = std::clamp(src.x + base.w, 0, t.width());
-    InBands(m_pool.get(), base.h, base.px.size(), [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            uint32_t* out = &base.px[size_t(y) * size_t(base.w)];
-            const int sy = src.y + y;
-            if (sy < 0 || sy >= t.height() || inX0 >= inX1) {
-                std::fill_n(out, base.w, 0u);
-                continue;
+    PremulImage upright;
+    if (inside && !halved && (sw != uw || sh != uh)) {
+        // Straight from the picture's rows, premultiplied as they are read: no copy in between.
+        upright = Resample(
+            sw, sh, [&](int y) { return &pixels[size_t(src.y + y) * size_t(t.width()) + size_t(src.x)]; },
+            [grey](uint32_t p) { return Premultiply(p, grey); }, uw, uh, m_pool.get());
+    } else {
+        PremulImage base;
+        base.w = sw;
+        base.h = sh;
+        base.px.resize(size_t(sw) * size_t(sh));
+        // The part inside the picture; the rest of the copy stays clear.
+        const int inX0 = std::clamp(src.x, 0, t.width()), inX1 = std::clamp(src.x + sw, 0, t.width());
+        InBands(m_pool.get(), sh, base.px.size(), [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                uint32_t* out = &base.px[size_t(y) * size_t(sw)];
+                const int sy = src.y + y;
+                if (sy < 0 || sy >= t.height() || inX0 >= inX1) {
+                    std::fill_n(out, sw, 0u);
+                    continue;
+                }
+                std::fill_n(out, inX0 - src.x, 0u);
+                std::fill(out + (inX1 - src.x), out + sw, 0u);
+                const uint32_t* row = &pixels[size_t(sy) * size_t(t.width())];
+                for (int x = inX0; x < inX1; ++x)
+                    out[x - src.x] = Premultiply(row[x], grey);
             }
-            std::fill_n(out, inX0 - src.x, 0u);
-            std::fill(out + (inX1 - src.x), out + base.w, 0u);
-            const uint32_t* row = &pixels[size_t(sy) * size_t(t.width())];
-            for (int x = inX0; x < inX1; ++x)
-                out[x - src.x] = Premultiply(row[x], grey);
-        }
-    });
+        });
+        upright = Resized(std::move(base), uw, uh, m_pool.get());
+    }
     Entry& e = m_cache[key];
     m_bytes -= e.image.px.size() * 4;
     if (turned) {
-        PremulImage upright = Resized(std::move(base), h, w, m_pool.get());
         PremulImage& out = e.image;
         out.w = upright.h;
         out.h = upright.w;
@@ -898,7 +916,7 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
                 out.px[size_t(y) * size_t(out.w) + size_t(x)] =
                     upright.px[size_t(x) * size_t(upright.w) + size_t(y)];
     } else {
-        e.image = Resized(std::move(base), w, h, m_pool.get());
+        e.image = std::move(upright);
     }
     e.image.opaque =
         std::all_of(e.image.px.begin(), e.image.px.end(), [](uint32_t p) { return p >> 24 == 255; });
