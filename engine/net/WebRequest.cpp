@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -17,11 +18,42 @@ struct WebRequest::Private {};
 
 namespace {
 
+// libcurl and the TLS, name and compression libraries it brings are opened by the first
+// request: most starts send none, and loading them cost a large part of the start.
+#define STONEDELVER_CURL_FUNCTIONS(X)                                                                        \
+    X(curl_global_init)                                                                                      \
+    X(curl_free)                                                                                             \
+    X(curl_easy_escape)                                                                                      \
+    X(curl_easy_init)                                                                                        \
+    X(curl_easy_setopt)                                                                                      \
+    X(curl_easy_getinfo)                                                                                     \
+    X(curl_easy_strerror)                                                                                    \
+    X(curl_easy_cleanup)                                                                                     \
+    X(curl_url)                                                                                              \
+    X(curl_url_set)                                                                                          \
+    X(curl_url_get)                                                                                          \
+    X(curl_url_cleanup)                                                                                      \
+    X(curl_multi_init)                                                                                       \
+    X(curl_multi_add_handle)                                                                                 \
+    X(curl_multi_remove_handle)                                                                              \
+    X(curl_multi_perform)                                                                                    \
+    X(curl_multi_info_read)                                                                                  \
+    X(curl_multi_poll)                                                                                       \
+    X(curl_multi_wakeup)                                                                                     \
+    X(curl_multi_cleanup)
+STONEDELVER_CURL_FUNCTIONS(STONEDELVER_LIBRARY_POINTER)
+
 std::atomic<size_t> g_pending{0};
 
-void EnsureCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+/// Opens libcurl once; empty when it can be used, else why not.
+const std::string& EnsureCurl() {
+    static const std::string error = [] {
+        SharedLibrary library("libcurl.so.4", "the network library");
+        STONEDELVER_CURL_FUNCTIONS(STONEDELVER_LIBRARY_FIND)
+        if (library.loaded()) curl_global_init(CURL_GLOBAL_DEFAULT);
+        return library.error();
+    }();
+    return error;
 }
 
 std::string Escape(const std::string& s) {
@@ -238,10 +270,13 @@ WebRequest::~WebRequest() = default;
 
 std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const Form& form,
                                              WebRequestOptions options) {
-    EnsureCurl();
     auto request = std::make_shared<WebRequest>(Private{}, url);
     if (Engine::HasCurrent() && Application::internetReachability() == NetworkReachability::NotReachable) {
         MainThread::Post([request] { request->Finish(0, {}, "no internet connection (offline)"); });
+        return request;
+    }
+    if (const std::string& error = EnsureCurl(); !error.empty()) {
+        MainThread::Post([request, error] { request->Finish(0, {}, error); });
         return request;
     }
     WebRequestWorker::Get().Submit(request, EncodeForm(form), options);
@@ -249,8 +284,8 @@ std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const Form&
 }
 
 std::string WebRequest::EncodeForm(const Form& form) {
-    EnsureCurl();
     std::string out;
+    if (!EnsureCurl().empty()) return out;
     for (auto& [name, value] : form) {
         if (!out.empty()) out += '&';
         out += Escape(name);
@@ -261,8 +296,9 @@ std::string WebRequest::EncodeForm(const Form& form) {
 }
 
 std::string WebRequest::LogTarget() const {
-    CURLU* u = curl_url();
     std::string out = "(unreadable address)";
+    if (!EnsureCurl().empty()) return out;
+    CURLU* u = curl_url();
     if (curl_url_set(u, CURLUPART_URL, m_url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
         out = UrlPart(u, CURLUPART_SCHEME) + "://" + UrlPart(u, CURLUPART_HOST);
         if (std::string port = UrlPart(u, CURLUPART_PORT); !port.empty()) out += ":" + port;

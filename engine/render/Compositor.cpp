@@ -69,44 +69,48 @@ inline uint64_t Spread(uint32_t p) {
     return (t | t << 8) & 0x00FF00FF00FF00FFull;
 }
 
-/// The part `part` of `s` resampled bilinearly to `w` × `h`, pixel centres aligned
-/// (premultiplied, so edges do not darken): each pixel as in the whole picture.
+/// The part `part` of a bilinear resampling to `w` × `h`, pixel centres aligned (premultiplied,
+/// so edges do not darken), of a `sw` × `sh` source whose row y is row(y), each pixel
+/// premultiplied by premultiplied(p): each pixel as in the whole result.
 /// Per channel: ((a·(256 − u) + b·u)·(256 − v) + (c·(256 − u) + e·u)·v + 32768) >> 16 with
 /// u, v the 8-bit weights; the across-row sums are made once per source row and kept while
 /// rows of the result use it, and bands of rows run on the pool.
-PremulImage Resample(const PremulImage& s, int w, int h, PixelRect part, BandPool* pool) {
+template <class Row, class Premultiplied>
+PremulImage Resample(int sw, int sh, Row&& row, Premultiplied&& premultiplied, int w, int h, PixelRect part,
+                     BandPool* pool) {
     PremulImage d;
     d.w = part.w;
     d.h = part.h;
     d.px.resize(size_t(part.w) * size_t(part.h));
-    const float fx = float(s.w) / float(w), fy = float(s.h) / float(h);
+    const float fx = float(sw) / float(w), fy = float(sh) / float(h);
     const size_t n = size_t(part.w);
     std::vector<int> x0(n), x1(n);
     std::vector<uint32_t> wx(n);
     for (size_t i = 0; i < n; ++i) {
-        float sx = std::clamp((float(part.x + int(i)) + 0.5f) * fx - 0.5f, 0.f, float(s.w - 1));
+        float sx = std::clamp((float(part.x + int(i)) + 0.5f) * fx - 0.5f, 0.f, float(sw - 1));
         x0[i] = int(sx);
-        x1[i] = std::min(s.w - 1, int(sx) + 1);
+        x1[i] = std::min(sw - 1, int(sx) + 1);
         wx[i] = uint32_t((sx - float(int(sx))) * 256.f);
     }
     InBands(pool, part.h, n * size_t(part.h), [&](int first, int last) {
         // The across sums of two source rows, kept for the rows of the result between them.
         std::vector<uint64_t> sums[2] = {std::vector<uint64_t>(n), std::vector<uint64_t>(n)};
         int summed[2] = {-1, -1};
-        auto sum = [&](int k, int row) {
-            const uint32_t* src = &s.px[size_t(row) * size_t(s.w)];
+        auto sum = [&](int k, int y) {
+            const uint32_t* src = row(y);
             uint64_t* out = sums[k].data();
             for (size_t x = 0; x < n; ++x) {
                 const uint64_t u = wx[size_t(x)];
-                out[x] = Spread(src[x0[size_t(x)]]) * (256 - u) + Spread(src[x1[size_t(x)]]) * u;
+                out[x] = Spread(premultiplied(src[x0[size_t(x)]])) * (256 - u) +
+                         Spread(premultiplied(src[x1[size_t(x)]])) * u;
             }
-            summed[k] = row;
+            summed[k] = y;
         };
         constexpr uint64_t kLanes = 0x0000FFFF0000FFFFull, kHalf = 0x0000800000008000ull,
                            kBytes = 0x000000FF000000FFull;
         for (int y = part.y + first; y < part.y + last; ++y) {
-            float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(s.h - 1));
-            int y0 = int(sy), y1 = std::min(s.h - 1, y0 + 1);
+            float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(sh - 1));
+            int y0 = int(sy), y1 = std::min(sh - 1, y0 + 1);
             const uint64_t v = uint64_t((sy - float(y0)) * 256.f);
             // The upper row goes where the lower one is not, so that the next row finds both.
             int kt = summed[0] == y0 ? 0 : summed[1] == y0 ? 1 : -1;
@@ -166,7 +170,9 @@ PremulImage Resized(PremulImage img, int w, int h, PixelRect part, BandPool* poo
     while (img.w >= 2 * w && img.h >= 2 * h && img.w > 1 && img.h > 1)
         img = Halve(img);
     if (img.w == w && img.h == h && part.w == w && part.h == h) return img;
-    return Resample(img, w, h, part, pool);
+    return Resample(
+        img.w, img.h, [&img](int y) { return &img.px[size_t(y) * size_t(img.w)]; },
+        [](uint32_t p) { return p; }, w, h, part, pool);
 }
 
 PremulImage Resized(PremulImage img, int w, int h, BandPool* pool) {
@@ -197,7 +203,7 @@ PremulImage ResizedRows(PremulImage img, int w, int h) {
     column.px.resize(size_t(img.h));
     for (int y = 0; y < img.h; ++y)
         column.px[size_t(y)] = img.px[size_t(y) * size_t(img.w)];
-    PremulImage out = column.h == h ? std::move(column) : Resample(column, 1, h, {0, 0, 1, h}, nullptr);
+    PremulImage out = column.h == h ? std::move(column) : Resized(std::move(column), 1, h, nullptr);
     out.w = w;
     out.rows = true;
     return out;
@@ -919,7 +925,11 @@ const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w,
 const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey, bool turned,
                                       bool forBlit, PixelRect part) {
     forBlit = forBlit && !turned;
-    if (turned || part.w <= 0 || part.h <= 0) part = {0, 0, std::max(1, w), std::max(1, h)};
+    // A turned copy is made whole, upright at `h` × `w` before its quarter turn.
+    if (turned)
+        part = {0, 0, std::max(1, h), std::max(1, w)};
+    else if (part.w <= 0 || part.h <= 0)
+        part = {0, 0, std::max(1, w), std::max(1, h)};
     Key key{t.uid(), grey, turned ? 1 : forBlit ? -1 : 0, src.x, src.y, src.w, src.h, w, h};
     auto it = m_cache.find(key);
     if (it != m_cache.end() && it->second.version == t.version() && SamePart(it->second.part, part)) {
@@ -929,32 +939,66 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
     if (it != m_cache.end()) Replacing(it->second.image);
     ++m_prepared;
     if (!m_pool) m_pool = std::make_unique<BandPool>();
-    PremulImage base;
-    base.w = std::max(1, src.w);
-    base.h = std::max(1, src.h);
-    base.px.resize(size_t(base.w) * size_t(base.h));
-    // The part inside the picture; the rest of the copy stays clear.
+    const int sw = std::max(1, src.w), sh = std::max(1, src.h);
+    // The size before the quarter turn; Resized's own rules for what it does at that size.
+    const int uw = std::max(1, turned ? h : w), uh = std::max(1, turned ? w : h);
+    const bool inside = src.x >= 0 && src.y >= 0 && src.x + sw <= t.width() && src.y + sh <= t.height();
+    const bool halved = sw >= 2 * uw && sh >= 2 * uh && sw > 1 && sh > 1;
     const std::vector<uint32_t>& pixels = t.pixels();
-    const int inX0 = std::clamp(src.x, 0, t.width()), inX1 = std::clamp(src.x + base.w, 0, t.width());
-    InBands(m_pool.get(), base.h, base.px.size(), [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            uint32_t* out = &base.px[size_t(y) * size_t(base.w)];
-            const int sy = src.y + y;
-            if (sy < 0 || sy >= t.height() || inX0 >= inX1) {
-                std::fill_n(out, base.w, 0u);
-                continue;
-            }
-            std::fill_n(out, inX0 - src.x, 0u);
-            std::fill(out + (inX1 - src.x), out + base.w, 0u);
-            const uint32_t* row = &pixels[size_t(sy) * size_t(t.width())];
-            for (int x = inX0; x < inX1; ++x)
-                out[x - src.x] = Premultiply(row[x], grey);
+    auto sourceRow = [&](int y) { return &pixels[size_t(src.y + y) * size_t(t.width()) + size_t(src.x)]; };
+    auto uniformSource = [&] {
+        for (int y = 0; y < sh; ++y) {
+            const uint32_t* r = sourceRow(y);
+            if (std::any_of(r + 1, r + sw, [&](uint32_t p) { return p != r[0]; })) return false;
         }
-    });
+        return true;
+    };
+    PremulImage upright;
+    if (inside && !halved && (sw != uw || sh != uh)) {
+        if (forBlit && uniformSource()) {
+            PremulImage column;
+            column.w = 1;
+            column.h = sh;
+            column.px.resize(size_t(sh));
+            for (int y = 0; y < sh; ++y)
+                column.px[size_t(y)] = Premultiply(sourceRow(y)[0], grey);
+            upright = RowsPart(ResizedRows(std::move(column), w, h), part);
+        } else {
+            // Straight from the picture's rows, premultiplied as they are read: no copy in between.
+            upright = Resample(
+                sw, sh, sourceRow, [grey](uint32_t p) { return Premultiply(p, grey); }, uw, uh, part,
+                m_pool.get());
+        }
+    } else {
+        PremulImage base;
+        base.w = sw;
+        base.h = sh;
+        base.px.resize(size_t(sw) * size_t(sh));
+        // The part inside the picture; the rest of the copy stays clear.
+        const int inX0 = std::clamp(src.x, 0, t.width()), inX1 = std::clamp(src.x + sw, 0, t.width());
+        InBands(m_pool.get(), sh, base.px.size(), [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                uint32_t* out = &base.px[size_t(y) * size_t(sw)];
+                const int sy = src.y + y;
+                if (sy < 0 || sy >= t.height() || inX0 >= inX1) {
+                    std::fill_n(out, sw, 0u);
+                    continue;
+                }
+                std::fill_n(out, inX0 - src.x, 0u);
+                std::fill(out + (inX1 - src.x), out + sw, 0u);
+                const uint32_t* row = &pixels[size_t(sy) * size_t(t.width())];
+                for (int x = inX0; x < inX1; ++x)
+                    out[x - src.x] = Premultiply(row[x], grey);
+            }
+        });
+        if (forBlit && RowsUniform(base))
+            upright = RowsPart(ResizedRows(std::move(base), w, h), part);
+        else
+            upright = Resized(std::move(base), uw, uh, part, m_pool.get());
+    }
     Entry& e = m_cache[key];
     m_bytes -= e.image.px.size() * 4;
     if (turned) {
-        PremulImage upright = Resized(std::move(base), h, w, m_pool.get());
         PremulImage& out = e.image;
         out.w = upright.h;
         out.h = upright.w;
@@ -963,10 +1007,8 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
             for (int x = 0; x < out.w; ++x)
                 out.px[size_t(y) * size_t(out.w) + size_t(x)] =
                     upright.px[size_t(x) * size_t(upright.w) + size_t(y)];
-    } else if (forBlit && RowsUniform(base)) {
-        e.image = RowsPart(ResizedRows(std::move(base), w, h), part);
     } else {
-        e.image = Resized(std::move(base), w, h, part, m_pool.get());
+        e.image = std::move(upright);
     }
     e.image.opaque =
         std::all_of(e.image.px.begin(), e.image.px.end(), [](uint32_t p) { return p >> 24 == 255; });

@@ -17,6 +17,7 @@
 #include <semaphore>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,10 +30,24 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0; // rows from the top
 };
 
+/// Leaves the elements a vector grows by unset: pixels are always written next, so a copy of
+/// megabytes is not first cleared on one thread, and its pages are first touched by the bands
+/// that write them.
+template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnsetAllocator<U>; };
+    UnsetAllocator() = default;
+    template <class U> UnsetAllocator(const UnsetAllocator<U>&) {}
+    template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PremulPixels = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
+
 /// A premultiplied picture.
 struct PremulImage {
     int w = 0, h = 0;
-    std::vector<uint32_t> px;
+    PremulPixels px; // grown unset: write every pixel
     /// Every pixel fully covered (set for cached copies): drawn untinted it hides what is below.
     bool opaque = false;
     /// Every row is one colour (a vertical gradient, a flat picture): `px` holds one pixel per

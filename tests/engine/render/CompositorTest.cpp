@@ -19,7 +19,7 @@ using engine::PremulImage;
 
 /// A premultiplied picture with clear, opaque and partly covered pixels.
 PremulImage RandomImage(int w, int h, std::mt19937& rng) {
-    PremulImage img{w, h, std::vector<uint32_t>(size_t(w) * size_t(h))};
+    PremulImage img{w, h, engine::PremulPixels(size_t(w) * size_t(h))};
     for (auto& p : img.px) {
         uint32_t kind = rng() % 3, a = kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256;
         auto ch = [&] { return a ? rng() % (a + 1) : 0u; };
@@ -134,31 +134,48 @@ TEST(Compositor, ScaledPicturesAreCachedPerSizeAndVersion) {
     EXPECT_EQ((p >> 16) & 0xff, p >> 24);
 }
 
-/// The scaled copy of `src` (pixels of `t`, clear outside it) at `w` × `h` as one plain
-/// per-pixel bilinear formula, without the halving of large reductions.
+/// The scaled copy of `src` (pixels of `t`, clear outside it) at `w` × `h` as plain per-pixel
+/// formulas: premultiplied, halved by 2 × 2 averages while twice too large, then bilinear.
 std::vector<uint32_t> PlainScaled(const engine::Texture2D& t, engine::PixelRect src, int w, int h,
                                   bool grey) {
-    auto source = [&](int x, int y) -> uint32_t {
-        const uint32_t p = t.RawPixelTopLeft(src.x + x, src.y + y);
-        uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-        if (grey) r = g = b = (r * 299 + g * 587 + b * 114 + 500) / 1000;
-        auto pre = [a](uint32_t c) { return (c * a + 1 + ((c * a) >> 8)) >> 8; };
-        return a << 24 | pre(r) << 16 | pre(g) << 8 | pre(b);
-    };
+    int sw = src.w, sh = src.h;
+    std::vector<uint32_t> s(size_t(sw) * size_t(sh));
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const uint32_t p = t.RawPixelTopLeft(src.x + x, src.y + y);
+            uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (grey) r = g = b = (r * 299 + g * 587 + b * 114 + 500) / 1000;
+            auto pre = [a](uint32_t c) { return (c * a + 1 + ((c * a) >> 8)) >> 8; };
+            s[size_t(y) * size_t(sw) + size_t(x)] = a << 24 | pre(r) << 16 | pre(g) << 8 | pre(b);
+        }
+    auto channel = [&](int x, int y, int k) { return (s[size_t(y) * size_t(sw) + size_t(x)] >> k) & 0xff; };
+    while (sw >= 2 * w && sh >= 2 * h) {
+        std::vector<uint32_t> half(size_t(sw / 2) * size_t(sh / 2));
+        for (int y = 0; y < sh / 2; ++y)
+            for (int x = 0; x < sw / 2; ++x)
+                for (int k = 0; k < 32; k += 8)
+                    half[size_t(y) * size_t(sw / 2) + size_t(x)] |=
+                        ((channel(2 * x, 2 * y, k) + channel(2 * x + 1, 2 * y, k) +
+                          channel(2 * x, 2 * y + 1, k) + channel(2 * x + 1, 2 * y + 1, k) + 2) /
+                         4)
+                        << k;
+        s.swap(half);
+        sw /= 2;
+        sh /= 2;
+    }
     std::vector<uint32_t> out(size_t(w) * size_t(h));
-    const float fx = float(src.w) / float(w), fy = float(src.h) / float(h);
+    const float fx = float(sw) / float(w), fy = float(sh) / float(h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float sx = std::clamp((float(x) + 0.5f) * fx - 0.5f, 0.f, float(src.w - 1));
-            const float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(src.h - 1));
-            const int x0 = int(sx), y0 = int(sy), x1 = std::min(src.w - 1, x0 + 1),
-                      y1 = std::min(src.h - 1, y0 + 1);
+            const float sx = std::clamp((float(x) + 0.5f) * fx - 0.5f, 0.f, float(sw - 1));
+            const float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(sh - 1));
+            const int x0 = int(sx), y0 = int(sy), x1 = std::min(sw - 1, x0 + 1),
+                      y1 = std::min(sh - 1, y0 + 1);
             const uint32_t u = uint32_t((sx - float(x0)) * 256.f), v = uint32_t((sy - float(y0)) * 256.f);
             uint32_t p = 0;
             for (int k = 0; k < 32; k += 8) {
-                auto c = [&](int px, int py) { return (source(px, py) >> k) & 0xff; };
-                const uint32_t top = c(x0, y0) * (256 - u) + c(x1, y0) * u;
-                const uint32_t bottom = c(x0, y1) * (256 - u) + c(x1, y1) * u;
+                const uint32_t top = channel(x0, y0, k) * (256 - u) + channel(x1, y0, k) * u;
+                const uint32_t bottom = channel(x0, y1, k) * (256 - u) + channel(x1, y1, k) * u;
                 p |= ((top * (256 - v) + bottom * v + 32768) >> 16) << k;
             }
             out[size_t(y) * size_t(w) + size_t(x)] = p;
@@ -166,7 +183,7 @@ std::vector<uint32_t> PlainScaled(const engine::Texture2D& t, engine::PixelRect 
     return out;
 }
 
-TEST(Compositor, ScaledCopiesAreThePlainBilinearFormulaAtAnySizeAndPart) {
+TEST(Compositor, ScaledCopiesAreThePlainFormulasAtAnySizeAndPart) {
     std::mt19937 rng(7);
     engine::Texture2D t(97, 61);
     for (int y = 0; y < t.height(); ++y)
@@ -183,24 +200,33 @@ TEST(Compositor, ScaledCopiesAreThePlainBilinearFormulaAtAnySizeAndPart) {
         const char* what;
         engine::PixelRect src;
         int w, h;
-        bool grey;
+        bool grey, turned;
     } cases[] = {
-        {"enlarged many times, in bands", {0, 0, 97, 61}, 900, 700, false},
-        {"made smaller, less than by half", {0, 0, 97, 61}, 60, 40, false},
-        {"wider and lower", {0, 0, 97, 61}, 211, 35, false},
-        {"a part, greyed", {13, 7, 40, 30}, 77, 95, true},
-        {"a part reaching out of the picture", {80, 50, 30, 20}, 45, 31, false},
-        {"one pixel wide and odd sizes", {5, 5, 1, 9}, 3, 17, false},
+        {"enlarged many times, in bands", {0, 0, 97, 61}, 900, 700, false, false},
+        {"made smaller, less than by half", {0, 0, 97, 61}, 60, 40, false, false},
+        {"made smaller by more than half: halved first", {0, 0, 97, 61}, 21, 13, false, false},
+        {"wider and lower", {0, 0, 97, 61}, 211, 35, false, false},
+        {"a part, greyed", {13, 7, 40, 30}, 77, 95, true, false},
+        {"a part reaching out of the picture", {80, 50, 30, 20}, 45, 31, false, false},
+        {"at its own size", {3, 4, 50, 40}, 50, 40, true, false},
+        {"one pixel wide and odd sizes", {5, 5, 1, 9}, 3, 17, false, false},
+        {"a quarter turn, kept transposed", {0, 0, 97, 61}, 130, 180, false, true},
     };
     for (const Case& c : cases) {
         Compositor comp;
-        const PremulImage& img = comp.Scaled(t, c.src, c.w, c.h, c.grey);
+        const PremulImage& img = comp.Scaled(t, c.src, c.w, c.h, c.grey, c.turned);
         ASSERT_EQ(img.w, c.w) << c.what;
         ASSERT_EQ(img.h, c.h) << c.what;
-        const std::vector<uint32_t> want = PlainScaled(t, c.src, c.w, c.h, c.grey);
+        // A turned copy is the upright one at h × w with rows and columns swapped.
+        const std::vector<uint32_t> upright =
+            PlainScaled(t, c.src, c.turned ? c.h : c.w, c.turned ? c.w : c.h, c.grey);
         size_t wrong = 0, first = 0;
-        for (size_t i = 0; i < want.size(); ++i)
-            if (img.px[i] != want[i] && wrong++ == 0) first = i;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const size_t i = size_t(y) * size_t(c.w) + size_t(x);
+                const uint32_t want = c.turned ? upright[size_t(x) * size_t(c.h) + size_t(y)] : upright[i];
+                if (img.px[i] != want && wrong++ == 0) first = i;
+            }
         EXPECT_EQ(wrong, 0u) << c.what << ": first at " << first % size_t(c.w) << ", " << first / size_t(c.w);
     }
 }
@@ -513,7 +539,7 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
     std::vector<PremulImage> layers;
     for (int i = 0; i < 3; ++i)
         layers.push_back(RandomImage(W, H, rng)); // three partly clear layers: enough to keep
-    PremulImage sky{W, H, std::vector<uint32_t>(size_t(W) * H, 0xff204060u)};
+    PremulImage sky{W, H, engine::PremulPixels(size_t(W) * H, 0xff204060u)};
     sky.opaque = true;
     sky.stamp = PremulImage::NewStamp();
     for (auto& l : layers)
