@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kKeepFrames = 120;
-constexpr size_t kMaxCacheBytes = size_t(96) << 20;
+// The scaled copies kept: a few screens of pixels (a screen in play uses about two and a half).
+constexpr size_t kScreensCached = 3;
+constexpr size_t kMinCacheBytes = size_t(8) << 20;
 
 inline uint32_t Div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
@@ -881,19 +883,34 @@ void Compositor::Stretch(const PremulImage& source, PixelRect dst) {
     }
 }
 
+size_t Compositor::cacheBudget() const {
+    return std::max(kMinCacheBytes, kScreensCached * size_t(m_width) * size_t(m_height) * 4);
+}
+
 void Compositor::NextFrame(uint64_t frame) {
     FlushBatch(); // recorded drawing may point into cached pictures
     m_frame = frame;
-    if (frame % 30 != 0 && m_bytes < kMaxCacheBytes) return;
+    const size_t budget = cacheBudget();
+    if (frame % 30 != 0 && m_bytes <= budget) return;
+    std::vector<std::map<Key, Entry>::iterator> idle; // unused last frame, the longest first
     for (auto it = m_cache.begin(); it != m_cache.end();) {
-        bool stale = frame - it->second.lastUsed > kKeepFrames ||
-                     (m_bytes > kMaxCacheBytes && it->second.lastUsed + 1 < frame);
-        if (stale) {
+        if (frame - it->second.lastUsed > kKeepFrames) {
             m_bytes -= it->second.image.px.size() * 4;
             it = m_cache.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        // What the last frame drew stays, or a screen needing more than the budget would make
+        // its pictures again every frame.
+        if (it->second.lastUsed + 1 < frame) idle.push_back(it);
+        ++it;
+    }
+    if (m_bytes <= budget) return;
+    std::sort(idle.begin(), idle.end(),
+              [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : idle) {
+        if (m_bytes <= budget) break;
+        m_bytes -= it->second.image.px.size() * 4;
+        m_cache.erase(it);
     }
 }
 
