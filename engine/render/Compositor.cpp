@@ -892,7 +892,8 @@ void Compositor::NextFrame(uint64_t frame) {
     m_frame = frame;
     const size_t budget = cacheBudget();
     if (frame % 30 != 0 && m_bytes <= budget) return;
-    std::vector<std::map<Key, Entry>::iterator> idle; // unused last frame, the longest first
+    std::vector<CacheIt>& idle = m_idle; // unused last frame, the longest first
+    idle.clear();
     for (auto it = m_cache.begin(); it != m_cache.end();) {
         if (frame - it->second.lastUsed > kKeepFrames) {
             m_bytes -= it->second.image.px.size() * 4;

@@ -238,6 +238,8 @@ private:
     using Key = std::tuple<uint64_t, bool, int, int, int, int, int, int,
                            int>; // turn: 0 upright, 1 quarter, 2+ Rotated
     std::map<Key, Entry> m_cache;
+    using CacheIt = std::map<Key, Entry>::iterator;
+    std::vector<CacheIt> m_idle; // NextFrame's, kept for its capacity
     uint64_t m_frame = 0;
     size_t m_bytes = 0;
     uint64_t m_prepared = 0;
