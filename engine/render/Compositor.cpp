@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 
 constexpr uint64_t kKeepFrames = 120;
-constexpr size_t kMaxCacheBytes = size_t(96) << 20;
+// The scaled copies kept: a few screens of pixels (a screen in play uses about two and a half).
+constexpr size_t kScreensCached = 3;
+constexpr size_t kMinCacheBytes = size_t(8) << 20;
 
 inline uint32_t Div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
@@ -913,7 +915,7 @@ const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w,
     MapBack(upright, m, {0, 0, out.w, out.h},
             [&](int x, int y, uint32_t v) { out.px[size_t(y) * size_t(out.w) + size_t(x)] = v; });
     out.stamp = PremulImage::NewStamp();
-    Entry& e = m_cache[key];
+    Entry& e = NewEntry(key);
     m_bytes -= e.image.px.size() * 4;
     e.image = std::move(out);
     e.version = t.version();
@@ -996,7 +998,7 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
         else
             upright = Resized(std::move(base), uw, uh, part, m_pool.get());
     }
-    Entry& e = m_cache[key];
+    Entry& e = NewEntry(key);
     m_bytes -= e.image.px.size() * 4;
     if (turned) {
         PremulImage& out = e.image;
@@ -1064,19 +1066,43 @@ void Compositor::Stretch(const PremulImage& source, PixelRect dst) {
     }
 }
 
+size_t Compositor::cacheBudget() const {
+    return std::max(kMinCacheBytes, kScreensCached * size_t(m_width) * size_t(m_height) * 4);
+}
+
+Compositor::Entry& Compositor::NewEntry(const Key& key) {
+    Entry& e = m_cache[key];
+    // The sweep's list grows with the cache here, where a copy is being made anyway, so that
+    // a steady frame's sweep does not allocate.
+    if (m_idle.capacity() < m_cache.size()) m_idle.reserve(2 * m_cache.size());
+    return e;
+}
+
 void Compositor::NextFrame(uint64_t frame) {
     FlushBatch(); // recorded drawing may point into cached pictures
     m_frame = frame;
-    if (frame % 30 != 0 && m_bytes < kMaxCacheBytes) return;
+    const size_t budget = cacheBudget();
+    if (frame % 30 != 0 && m_bytes <= budget) return;
+    std::vector<CacheIt>& idle = m_idle; // unused last frame, the longest first
+    idle.clear();
     for (auto it = m_cache.begin(); it != m_cache.end();) {
-        bool stale = frame - it->second.lastUsed > kKeepFrames ||
-                     (m_bytes > kMaxCacheBytes && it->second.lastUsed + 1 < frame);
-        if (stale) {
+        if (frame - it->second.lastUsed > kKeepFrames) {
             m_bytes -= it->second.image.px.size() * 4;
             it = m_cache.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        // What the last frame drew stays, or a screen needing more than the budget would make
+        // its pictures again every frame.
+        if (it->second.lastUsed + 1 < frame) idle.push_back(it);
+        ++it;
+    }
+    if (m_bytes <= budget) return;
+    std::sort(idle.begin(), idle.end(),
+              [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : idle) {
+        if (m_bytes <= budget) break;
+        m_bytes -= it->second.image.px.size() * 4;
+        m_cache.erase(it);
     }
 }
 

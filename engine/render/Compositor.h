@@ -134,8 +134,12 @@ public:
     /// sampling only what the clip shows; for pictures that change every frame (movie
     /// frames), so nothing is cached.
     void Stretch(const PremulImage& img, PixelRect dst);
-    /// Drops cached pictures not used for `frames` frames.
+    /// Starts frame `frame`: drops cached pictures unused for 120 frames, and while the cache
+    /// holds more than cacheBudget(), the least recently used of those the last frame did not
+    /// draw (made again when next drawn, with the same pixels).
     void NextFrame(uint64_t frame);
+    /// Bytes of scaled copies kept across frames: three of the target's size, at least 8 MiB.
+    size_t cacheBudget() const;
 
     /// From now on Fill, Blit and BlitAffine are recorded (see above) until FlushBatch.
     void BeginBatch();
@@ -254,6 +258,10 @@ private:
     using Key = std::tuple<uint64_t, bool, int, int, int, int, int, int,
                            int>; // turn: -1 upright for Blit, 0 upright, 1 quarter, 2+ Rotated
     std::map<Key, Entry> m_cache;
+    using CacheIt = std::map<Key, Entry>::iterator;
+    std::vector<CacheIt> m_idle; // NextFrame's, kept for its capacity
+    /// The cache's entry for `key`, made if missing.
+    Entry& NewEntry(const Key& key);
     uint64_t m_frame = 0;
     size_t m_bytes = 0;
     uint64_t m_prepared = 0;

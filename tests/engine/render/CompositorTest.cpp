@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -277,6 +278,50 @@ TEST(Compositor, APictureOfUniformRowsIsKeptAsAColumnAndBlitsTheSamePixels) {
         EXPECT_FALSE(full.rows);
         EXPECT_EQ(full.px.size(), size_t(c.w) * size_t(c.h));
     }
+}
+
+TEST(Compositor, APictureDroppedForTheBudgetIsMadeAgainWithTheSamePixels) {
+    std::mt19937 rng(11);
+    std::vector<std::unique_ptr<engine::Texture2D>> textures;
+    for (int i = 0; i < 4; ++i) {
+        textures.push_back(std::make_unique<engine::Texture2D>(12, 9));
+        for (auto& p : textures.back()->mutablePixels())
+            p = rng();
+        textures.back()->Apply();
+    }
+    std::vector<uint32_t> frame(64 * 48);
+    Compositor comp;
+    comp.SetTarget(frame.data(), 64, 48, 64 * 4);
+    // Each copy is 4 MB, half the smallest budget.
+    auto draw = [&](size_t i) {
+        std::fill(frame.begin(), frame.end(), 0xff000000u);
+        const PremulImage& img = comp.Scaled(*textures[i], {1, 1, 11, 8}, 1024, 1024, i == 2);
+        comp.Blit(img, -480, -500, i % 2 == 1, false, {1, 1, 1, 0.8f});
+        return frame;
+    };
+    ASSERT_EQ(comp.cacheBudget(), size_t(8) << 20);
+    comp.NextFrame(1);
+    const std::vector<uint32_t> first = draw(0);
+    comp.NextFrame(2);
+    draw(1);
+    comp.NextFrame(3);
+    draw(2);
+    EXPECT_EQ(comp.cachedBytes(), size_t(12) << 20);
+    comp.NextFrame(4); // the least recently used goes
+    EXPECT_EQ(comp.cachedBytes(), size_t(8) << 20);
+    draw(1);
+    draw(2);
+    EXPECT_EQ(comp.prepared(), 3u) << "the two others are still cached";
+    comp.NextFrame(5);
+    EXPECT_EQ(draw(0), first) << "made again, with the same pixels";
+    EXPECT_EQ(comp.prepared(), 4u);
+    draw(1);
+    draw(2);
+    // What the last frame drew stays, even beyond the budget.
+    comp.NextFrame(6);
+    EXPECT_EQ(comp.cachedBytes(), size_t(12) << 20);
+    comp.NextFrame(7);
+    EXPECT_EQ(comp.cachedBytes(), size_t(8) << 20);
 }
 
 TEST(Compositor, RotatedCopiesTurnAboutTheCentreAndAreCachedPerStep) {
