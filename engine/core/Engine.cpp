@@ -467,6 +467,7 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& comps = go->m_components;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
     if (it != comps.end()) comps.erase(it);
+    go->ComponentsChanged();
 }
 
 } // namespace engine

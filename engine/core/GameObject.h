@@ -75,6 +75,9 @@ public:
     template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    /// Changes whenever a component is added or removed, never to a value it had before (on
+    /// any object): what is derived from the component list can be kept until it changes.
+    uint64_t componentsSerial() const { return m_componentsSerial; }
 
     /// Scene path "/Root/Child/Grandchild".
     std::string Path() const;
@@ -110,6 +113,8 @@ private:
     Scene* m_scene = nullptr;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
+    uint64_t m_componentsSerial = 0;
+    void ComponentsChanged();
     size_t m_engineIndex = 0;
 };
 
