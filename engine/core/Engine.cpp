@@ -468,6 +468,7 @@ void Engine::DestroyComponentNow(Component* c) {
     auto it = std::find(comps.begin(), comps.end(), c);
     if (it == comps.end()) return;
     comps.erase(it);
+    go->ComponentsChanged();
     delete c;
 }
 

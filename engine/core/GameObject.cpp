@@ -19,6 +19,7 @@ GameObject::GameObject(std::string name, bool rect)
     }
     m_transform->m_gameObject = this;
     m_components.emplace_back(m_transform);
+    ComponentsChanged();
     TypeOf<GameObject>().Adopt(this);
 }
 
@@ -98,9 +99,15 @@ void GameObject::SetSceneRecursive(Scene* s) {
         c->gameObject()->SetSceneRecursive(s);
 }
 
+void GameObject::ComponentsChanged() {
+    static uint64_t serial = 0;
+    m_componentsSerial = ++serial;
+}
+
 void GameObject::AttachComponent(Component* c) {
     c->m_gameObject = this;
     m_components.emplace_back(c);
+    ComponentsChanged();
     if (Engine::HasCurrent()) Engine::Current().OnComponentAdded(c);
 }
 

@@ -75,6 +75,9 @@ public:
 
     /// In the order they were added, the transform first; the object owns them.
     const std::vector<Component*>& components() const { return m_components; }
+    /// Changes whenever a component is added or removed, never to a value it had before (on
+    /// any object): what is derived from the component list can be kept until it changes.
+    uint64_t componentsSerial() const { return m_componentsSerial; }
 
     /// Scene path "/Root/Child/Grandchild".
     std::string Path() const;
@@ -112,6 +115,8 @@ private:
     // Owned: deleted when removed (Engine::DestroyComponentNow) or with the object. Raw
     // pointers keep <memory> out of every file that includes this one.
     std::vector<Component*> m_components;
+    uint64_t m_componentsSerial = 0;
+    void ComponentsChanged();
     size_t m_engineIndex = 0;
 };
 

@@ -20,6 +20,7 @@ namespace engine {
 
 class Rigidbody2D;
 class PhysicsSystem;
+class IContactListener;
 
 class Collider2D : public Behaviour {
 public:
@@ -95,6 +96,20 @@ private:
     Vector2 m_localFromBodyP;
     float m_localFromBodyC = 1, m_localFromBodyS = 0;
     Affine2D m_localCached;
+    /// The contact listeners of an object's components, found once per change of its
+    /// component list (a cast per component and contact would cost more than the contact).
+    struct Listeners {
+        const GameObject* object = nullptr;
+        uint64_t serial = 0;
+        int count = 0; // -1: more than fit, searched at each delivery
+        struct Entry {
+            uint32_t index; // in the object's components
+            IContactListener* listener;
+            Behaviour* behaviour; // the same component, when it is a behaviour
+        };
+        Entry at[4];
+    };
+    Listeners m_ownListeners, m_bodyListeners;
 };
 
 } // namespace engine

@@ -626,11 +626,25 @@ void PhysicsSystem::WriteBack() {
 // Notifications
 
 template <class F> void PhysicsSystem::ForEachListener(Collider2D* c, F&& f) {
-    auto callObject = [&](GameObject* go) {
-        if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
-        const ObjectId goId = go->id();
+    auto refresh = [](Collider2D::Listeners& cache, const GameObject* go) {
+        if (!go || (cache.object == go && cache.serial == go->componentsSerial())) return;
+        cache.object = go;
+        cache.serial = go->componentsSerial();
+        cache.count = 0;
+        const auto& comps = go->components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            auto* l = dynamic_cast<IContactListener*>(comps[i]);
+            if (!l) continue;
+            if (cache.count == int(std::size(cache.at))) {
+                cache.count = -1;
+                return;
+            }
+            cache.at[cache.count++] = {uint32_t(i), l, dynamic_cast<Behaviour*>(comps[i])};
+        }
+    };
+    auto callByIndex = [&](GameObject* go, ObjectId goId, size_t from) {
         // By index: a callback may add components to the object.
-        for (size_t i = 0; i < go->components().size(); ++i) {
+        for (size_t i = from; i < go->components().size(); ++i) {
             Component* comp = go->components()[i];
             auto* l = dynamic_cast<IContactListener*>(comp);
             if (!l || comp->IsDestroying()) continue;
@@ -639,12 +653,37 @@ template <class F> void PhysicsSystem::ForEachListener(Collider2D* c, F&& f) {
             if (!ObjectTable::Find(goId) || !go->activeInHierarchy()) return;
         }
     };
+    // The lists are copied: a callback may destroy the collider that holds them.
+    auto callObject = [&](GameObject* go, const Collider2D::Listeners& list) {
+        if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
+        const ObjectId goId = go->id();
+        const uint64_t serial = go->componentsSerial();
+        if (list.count < 0) return callByIndex(go, goId, 0);
+        size_t next = 0;
+        for (int k = 0; k < list.count && go->componentsSerial() == serial; ++k) {
+            const Collider2D::Listeners::Entry& e = list.at[k];
+            next = e.index + 1;
+            if (go->components()[e.index]->IsDestroying()) continue;
+            if (e.behaviour && !e.behaviour->isActiveAndEnabled()) continue;
+            f(*e.listener);
+            if (!ObjectTable::Find(goId) || !go->activeInHierarchy()) return;
+        }
+        // Components came or went during a callback: the rest as the list now stands.
+        if (go->componentsSerial() != serial) callByIndex(go, goId, next);
+    };
     GameObject* own = c->gameObject();
     Rigidbody2D* rb = c->m_build.attached;
     GameObject* bodyObject = rb ? rb->gameObject() : nullptr;
     const ObjectId bodyId = bodyObject ? bodyObject->id() : ObjectId{};
-    callObject(own);
-    if (bodyObject && bodyObject != own && ObjectTable::Find(bodyId)) callObject(bodyObject);
+    refresh(c->m_ownListeners, own);
+    const Collider2D::Listeners ownList = c->m_ownListeners;
+    Collider2D::Listeners bodyList;
+    if (bodyObject && bodyObject != own) {
+        refresh(c->m_bodyListeners, bodyObject);
+        bodyList = c->m_bodyListeners;
+    }
+    callObject(own, ownList);
+    if (bodyObject && bodyObject != own && ObjectTable::Find(bodyId)) callObject(bodyObject, bodyList);
 }
 
 void PhysicsSystem::Deliver() {
@@ -661,7 +700,8 @@ void PhysicsSystem::DeliverRound() {
     changes.swap(m_world->changes);
     m_world->changeIndex.Clear();
     ++m_callbackDepth;
-    auto resolve = [](ObjectId id) { return dynamic_cast<Collider2D*>(ObjectTable::Find(id)); };
+    // An id names one object for the whole run, and these were colliders' ids.
+    auto resolve = [](ObjectId id) { return static_cast<Collider2D*>(ObjectTable::Find(id)); };
     for (const Change& ch : changes) {
         const bool after = m_world->IsTouching(ch.key);
         if (after == ch.before) continue;
