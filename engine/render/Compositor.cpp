@@ -270,7 +270,7 @@ BandPool::BandPool(unsigned threads) {
     for (int i = 0; i < extra; ++i) {
         m_workers.push_back(std::make_unique<Worker>());
         Worker* w = m_workers.back().get();
-        w->thread = std::thread([this, w, i] { Work(*w, i + 1); });
+        w->thread = std::thread([this, w] { Work(*w); });
     }
 }
 
@@ -282,28 +282,49 @@ BandPool::~BandPool() {
         w->thread.join();
 }
 
-void BandPool::Dispatch(void* job, void (*call)(void*, int), int count) {
-    count = std::clamp(count, 1, bands());
-    if (count == 1) {
-        call(job, 0);
+void BandPool::Dispatch(void* job, void (*call)(void*, int), int count, int threads) {
+    count = std::clamp(count, 1, kMostBands);
+    threads = std::clamp(threads, 1, std::min(bands(), count));
+    if (threads == 1) {
+        for (int band = 0; band < count; ++band)
+            call(job, band);
         return;
     }
-    // Published to the workers by their semaphores' release.
     m_job = job;
     m_call = call;
-    for (int i = 0; i < count - 1; ++i)
+    m_finished.store(0, std::memory_order_relaxed);
+    // Publishes the job to every thread that takes one of its bands.
+    m_next.store(uint64_t(++m_jobs) << 32 | uint64_t(count) << 16, std::memory_order_release);
+    for (int i = 0; i < threads - 1; ++i) {
+        m_workers[size_t(i)]->job.store(m_jobs, std::memory_order_relaxed);
         m_workers[size_t(i)]->wake.release();
-    call(job, 0);
-    for (int i = 0; i < count - 1; ++i)
-        m_done.acquire();
+    }
+    TakeBands(m_jobs);
+    for (int done = m_finished.load(std::memory_order_acquire); done < count;
+         done = m_finished.load(std::memory_order_acquire))
+        m_finished.wait(done, std::memory_order_acquire);
 }
 
-void BandPool::Work(Worker& self, int band) {
+void BandPool::TakeBands(uint32_t job) {
+    uint64_t v = m_next.load(std::memory_order_acquire);
+    for (;;) {
+        const int band = int(v & 0xffff), count = int((v >> 16) & 0xffff);
+        // A worker late for its job leaves the next one to the threads woken for it.
+        if (band >= count || uint32_t(v >> 32) != job) return;
+        if (!m_next.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            continue;
+        // The job stays until this band is done, so its pointers hold.
+        m_call(m_job, band);
+        if (m_finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count) m_finished.notify_one();
+        v = m_next.load(std::memory_order_acquire);
+    }
+}
+
+void BandPool::Work(Worker& self) {
     for (;;) {
         self.wake.acquire();
         if (m_stop) return;
-        m_call(m_job, band);
-        m_done.release();
+        TakeBands(self.job.load(std::memory_order_relaxed));
     }
 }
 
@@ -553,7 +574,11 @@ void Compositor::DrawRecorded(size_t from, size_t saveAt) {
         span = Union(span, regions[k]);
         area += double(regions[k].w) * double(regions[k].h);
     }
-    const int bands = BandsFor(m_pool->bands(), from, area / (double(m_width) * double(m_height)), span.h);
+    const int threads = BandsFor(m_pool->bands(), from, area / (double(m_width) * double(m_height)), span.h);
+    // More bands than threads, taken in turn: rows differ in work (the ore lie in a few), and a
+    // thread kept waiting by the system leaves its share to the others. Each band costs a pass
+    // over the operations, so none is thinner than 16 rows.
+    const int bands = threads == 1 ? 1 : std::clamp(span.h / 16, threads, 4 * threads);
     // Band edges on whole rows; each band draws every operation clipped to its rows of each
     // region, and keeps or takes back its own part of the kept pixels.
     auto copy = [this](PixelRect part, bool save) {
@@ -594,7 +619,7 @@ void Compositor::DrawRecorded(size_t from, size_t saveAt) {
             if (saveAt == m_ops.size()) copy(part, true);
         }
     };
-    m_pool->Run(job, bands);
+    m_pool->Run(job, bands, threads);
 }
 
 void Compositor::Fill(PixelRect dst, Color c, bool replace) {

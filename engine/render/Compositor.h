@@ -6,9 +6,9 @@
 // render module.
 //
 // Between BeginBatch and FlushBatch, Fill, Blit and BlitAffine are written down instead of
-// drawn, and the flush draws them in order in horizontal bands, one per core, on a pool of
-// threads: every pixel gets exactly the operations and the order it would get drawn at once,
-// so the pixels are the same. Anything else that writes the target (SDL) needs a flush first.
+// drawn, and the flush draws them in order in horizontal bands, on up to one thread per core:
+// every pixel gets exactly the operations and the order it would get drawn at once, so the
+// pixels are the same. Anything else that writes the target (SDL) needs a flush first.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -62,31 +62,48 @@ struct PremulImage {
 /// Threads that run one job over a number of bands and wait for all of them; sized by the
 /// machine's cores (none of its own on one core: the caller runs every band). Each worker
 /// sleeps on a semaphore of its own, so a job of few bands wakes only the workers it needs
-/// and an idle pool costs nothing.
+/// and an idle pool costs nothing. The threads of a job take its bands in turn as they get
+/// to them, so a band heavier than the others, or a thread the system keeps waiting, holds up
+/// no more than the band in its hands.
 class BandPool {
 public:
     explicit BandPool(unsigned threads = std::thread::hardware_concurrency());
     ~BandPool();
     BandPool(const BandPool&) = delete;
     BandPool& operator=(const BandPool&) = delete;
-    /// Most bands a job can be split into: the workers and the calling thread.
+    /// Most threads a job can run on: the workers and the calling thread.
     int bands() const { return int(m_workers.size()) + 1; }
-    /// Runs job(band) for every band in [0, count) (clamped to [1, bands()]), band 0 on the
-    /// calling thread, and returns when all are done.
+    /// Runs job(band) for every band in [0, count) (clamped to [1, bands()]), on as many
+    /// threads, the calling thread among them, and returns when all are done.
     template <class F> void Run(F& job, int count) {
-        Dispatch(
-            &job, [](void* j, int band) { (*static_cast<F*>(j))(band); }, count);
+        count = std::clamp(count, 1, bands());
+        Run(job, count, count);
     }
+    /// Runs job(band) once for every band in [0, count) (at least 1, at most kMostBands) on up
+    /// to `threads` threads, the calling thread among them, and returns when all are done.
+    template <class F> void Run(F& job, int count, int threads) {
+        Dispatch(
+            &job, [](void* j, int band) { (*static_cast<F*>(j))(band); }, count, threads);
+    }
+    static constexpr int kMostBands = 0xffff;
 
 private:
     struct Worker {
         std::thread thread;
-        std::binary_semaphore wake{0};
+        // Counting: a worker woken for one job may still be on its way when the next wakes it.
+        std::counting_semaphore<> wake{0};
+        std::atomic<uint32_t> job = 0; // the last job it was woken for
     };
-    void Dispatch(void* job, void (*call)(void*, int), int count);
-    void Work(Worker& self, int band);
+    void Dispatch(void* job, void (*call)(void*, int), int count, int threads);
+    /// Runs bands of job number `job` until none is left to take (or another job began).
+    void TakeBands(uint32_t job);
+    void Work(Worker& self);
     std::vector<std::unique_ptr<Worker>> m_workers;
-    std::counting_semaphore<> m_done{0};
+    // The job's number (high 32 bits), its band count (next 16) and the next band to take (low
+    // 16): a thread takes a band by raising it, and only while the job is the one it read.
+    std::atomic<uint64_t> m_next = 0;
+    std::atomic<int> m_finished = 0; // bands of the current job done
+    uint32_t m_jobs = 0;
     void* m_job = nullptr;
     void (*m_call)(void*, int) = nullptr;
     std::atomic<bool> m_stop = false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -503,6 +504,36 @@ TEST(Compositor, BandPoolRunsEveryBandOnceOnAnyNumberOfCores) {
             const int ran = std::clamp(asked, 1, pool.bands());
             for (int band = 0; band < pool.bands(); ++band)
                 EXPECT_EQ(runs[size_t(band)], band < ran ? 50 : 0) << "band " << band;
+        }
+    }
+}
+
+// Bands taken in turn: any number of bands, more than the threads too, runs each once per job,
+// job after job, on no more threads than asked (the caller among them) and the pool has.
+TEST(Compositor, BandPoolRunsManyBandsOnceEachOnTheThreadsAsked) {
+    for (unsigned cores : {1u, 2u, 15u}) {
+        engine::BandPool pool(cores);
+        struct Case {
+            int bands, threads;
+        };
+        const Case cases[] = {{1, 4}, {7, 2}, {60, 15}, {200, 3}, {5, 40}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(cores) + " cores, " + std::to_string(c.bands) + " bands on " +
+                         std::to_string(c.threads) + " threads");
+            std::vector<std::atomic<int>> runs(size_t(c.bands));
+            std::vector<std::thread::id> by(size_t(c.bands));
+            for (int job = 0; job < 30; ++job) {
+                auto count = [&](int band) {
+                    runs[size_t(band)].fetch_add(1);
+                    by[size_t(band)] = std::this_thread::get_id();
+                };
+                pool.Run(count, c.bands, c.threads);
+                std::sort(by.begin(), by.end());
+                const auto used = std::unique(by.begin(), by.end()) - by.begin();
+                EXPECT_LE(used, std::min(c.threads, pool.bands())) << "job " << job;
+            }
+            for (int band = 0; band < c.bands; ++band)
+                EXPECT_EQ(runs[size_t(band)].load(), 30) << "band " << band;
         }
     }
 }
