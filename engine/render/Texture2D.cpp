@@ -201,7 +201,7 @@ std::vector<uint32_t>& Texture2D::mutablePixels() {
 
 bool Texture2D::ReleasePixels() const {
     std::lock_guard lock(g_readMutex);
-    if (!m_source || m_reads > 1) return false;
+    if (!m_source || m_reads > 2) return false;
     std::vector<uint32_t>().swap(m_pixels);
     m_pixelsIn.store(false, std::memory_order_release);
     return true;

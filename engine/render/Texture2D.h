@@ -46,9 +46,11 @@ public:
     std::vector<uint32_t>& mutablePixels();
     /// Frees the pixels of a picture that can read them again from its file (one from the SVG
     /// disk cache, unchanged since), for a caller that keeps its own copy of what it needs;
-    /// they come back when next asked for. A picture read back once keeps its pixels from then
-    /// on, so one used at changing sizes does not go back to the file each frame. False, with
-    /// nothing freed, for any other picture. The caller holds no reference to pixels() across it.
+    /// they come back when next asked for. A picture read back twice keeps its pixels from then
+    /// on, so one used at changing sizes does not go back to the file each frame, while one
+    /// drawn at one size in the menu and another in play (most of the world) still lets them
+    /// go. False, with nothing freed, for any other picture. The caller holds no reference to
+    /// pixels() across it.
     bool ReleasePixels() const;
     /// The pixels are in memory.
     bool pixelsLoaded() const { return m_pixelsIn.load(std::memory_order_acquire); }

@@ -76,7 +76,10 @@ TEST_F(SvgCacheTest, ACachedPictureReadsItsPixelsOnlyWhenAskedAndCanLetThemGo) {
     EXPECT_FALSE(cached->pixelsLoaded());
     EXPECT_EQ(cached->GetPixel(10, 10), drawn->GetPixel(10, 10)) << "read back on demand";
     EXPECT_EQ(cached->version(), version) << "the same picture: nothing to upload again";
-    EXPECT_FALSE(cached->ReleasePixels()) << "read back once, it keeps them";
+    EXPECT_TRUE(cached->ReleasePixels()) << "read back once (another size), it still lets them go";
+    EXPECT_FALSE(cached->pixelsLoaded());
+    EXPECT_EQ(cached->GetPixel(10, 10), drawn->GetPixel(10, 10)) << "read back again";
+    EXPECT_FALSE(cached->ReleasePixels()) << "read back twice, it keeps them";
     EXPECT_TRUE(cached->pixelsLoaded());
     // Changed by hand, the picture is its own: its pixels are no longer the file's.
     cached->SetPixel(0, 0, engine::Color::Clear());
