@@ -146,9 +146,13 @@ void Engine::Step(float unscaledDt) {
         s->EndFrame();
     m_input.BeginFrame();
 
-    std::erase(m_behaviours, nullptr);
-    for (size_t i = 0; i < m_behaviours.size(); ++i)
-        m_behaviours[i]->m_updateIndex = int(i);
+    // Closing the gaps touches every behaviour: only in frames that made some.
+    if (m_behaviourGaps) {
+        m_behaviourGaps = false;
+        std::erase(m_behaviours, nullptr);
+        for (size_t i = 0; i < m_behaviours.size(); ++i)
+            m_behaviours[i]->m_updateIndex = int(i);
+    }
 }
 
 void Engine::StepFrames(int n, float dt) {
@@ -250,6 +254,7 @@ void Engine::DisableBehaviour(Behaviour* b) {
     if (b->m_updateIndex >= 0) {
         m_behaviours[size_t(b->m_updateIndex)] = nullptr;
         b->m_updateIndex = -1;
+        m_behaviourGaps = true;
     }
 }
 

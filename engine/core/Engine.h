@@ -155,6 +155,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Behaviour*> m_behaviours; // update order; null where destroyed
+    bool m_behaviourGaps = false;         // some slot of m_behaviours is null
     std::vector<ObjectId> m_startQueue;
     struct PendingDestroy {
         ObjectId id;

@@ -43,6 +43,11 @@ b2BodyType ToB2(RigidbodyType2D t) {
     return b2_dynamicBody;
 }
 
+bool Same(const Affine2D& x, const Affine2D& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty &&
+           x.tz == y.tz;
+}
+
 Affine2D BodyFrame(const b2Body* b) {
     const b2Transform& xf = b->GetTransform();
     return {xf.q.c, xf.q.s, -xf.q.s, xf.q.c, xf.p.x, xf.p.y, 0};
@@ -263,7 +268,7 @@ void PhysicsSystem::Add(Rigidbody2D* rb) {
     }
     rb->m_simIndex = int(m_bodies.size());
     m_bodies.push_back(rb);
-    ++m_bodySetSerial;
+    ForgetAttachments(rb);
 }
 
 void PhysicsSystem::Add(Collider2D* c) {
@@ -308,7 +313,18 @@ void PhysicsSystem::Drop(Rigidbody2D* rb) {
     }
     DestroyBody(rb);
     Unlist(m_bodies, rb);
-    ++m_bodySetSerial;
+    ForgetAttachments(rb);
+}
+
+void PhysicsSystem::ForgetAttachments(Rigidbody2D* rb) {
+    // Only colliders on the body's object and below it can attach to it.
+    auto visit = [](auto&& self, const Transform* t) -> void {
+        for (const auto& comp : t->gameObject()->components())
+            if (auto* c = dynamic_cast<Collider2D*>(comp.get())) c->m_attachKnown = false;
+        for (const Transform* child : t->children())
+            self(self, child);
+    };
+    visit(visit, rb->transform());
 }
 
 void PhysicsSystem::Drop(Collider2D* c) {
@@ -337,9 +353,10 @@ void PhysicsSystem::OnComponentDestroyed(Component* comp) {
 
 void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
     if (!rb->m_body) return;
-    for (Collider2D* c : m_colliders)
-        if (c->m_build.attached == rb || c->m_build.body == rb->m_body) {
-            c->m_fixtures.clear(); // they go with the body
+    // The fixtures go with the body; their colliders forget them.
+    for (b2Fixture* f = rb->m_body->GetFixtureList(); f; f = f->GetNext())
+        if (auto* c = static_cast<Collider2D*>(ObjectTable::Find(Unpack(f->GetUserData().pointer)))) {
+            c->m_fixtures.clear();
             c->m_build = {};
         }
     m_world->world.DestroyBody(rb->m_body);
@@ -459,9 +476,9 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
     Transform* t = c->transform();
     // Finding the body walks the parents; redo it only when bodies or the parent changed.
     Rigidbody2D* rb = c->m_build.attached;
-    if (!c->m_build.body || c->m_attachSerial != m_bodySetSerial || t->parent() != c->m_attachParent) {
+    if (!c->m_build.body || !c->m_attachKnown || t->parent() != c->m_attachParent) {
         rb = FindAttachment(c);
-        c->m_attachSerial = m_bodySetSerial;
+        c->m_attachKnown = true;
         c->m_attachParent = t->parent();
     }
     b2Body* target = nullptr;
@@ -496,24 +513,31 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
         target = c->m_ownBody;
     }
 
-    Affine2D local;
+    // The shape's map into the body changes only when the object moves against the body (a
+    // collider below the body's object, or a pose set by game code): computed again only when
+    // one of its inputs changed.
     const b2Transform& bx = target->GetTransform();
-    if (!t->parent() && c->m_localKnown && t->localPosition() == c->m_localFromPosition &&
-        t->localRotation() == c->m_localFromRotation && t->localScale() == c->m_localFromScale &&
-        bx.p.x == c->m_localFromBodyP.x && bx.p.y == c->m_localFromBodyP.y && bx.q.c == c->m_localFromBodyC &&
-        bx.q.s == c->m_localFromBodyS) {
-        local = c->m_localCached; // same inputs, same result
-    } else {
-        local = BodyFrame(target).Inverse() * t->localToWorld();
-        c->m_localKnown = !t->parent();
-        c->m_localFromPosition = t->localPosition();
+    const Transform* parent = t->parent();
+    const Affine2D parentToWorld = parent ? FrameOf(parent).toWorld : Affine2D{};
+    const Vector3 lp = t->localPosition();
+    if (!c->m_localKnown || parent != c->m_localFromParent ||
+        !Same(parentToWorld, c->m_localFromParentFrame) || lp != c->m_localFromPosition ||
+        t->localRotation() != c->m_localFromRotation || t->localScale() != c->m_localFromScale ||
+        bx.p.x != c->m_localFromBodyP.x || bx.p.y != c->m_localFromBodyP.y || bx.q.c != c->m_localFromBodyC ||
+        bx.q.s != c->m_localFromBodyS) {
+        const Affine2D world = parentToWorld * Affine2D::TRS(lp, t->localRotation(), t->localScale());
+        c->m_localCached = BodyFrame(target).Inverse() * world;
+        c->m_localKnown = true;
+        c->m_localFromParent = parent;
+        c->m_localFromParentFrame = parentToWorld;
+        c->m_localFromPosition = lp;
         c->m_localFromRotation = t->localRotation();
         c->m_localFromScale = t->localScale();
         c->m_localFromBodyP = {bx.p.x, bx.p.y};
         c->m_localFromBodyC = bx.q.c;
         c->m_localFromBodyS = bx.q.s;
-        c->m_localCached = local;
     }
+    const Affine2D& local = c->m_localCached;
     const PhysicsMaterial2D* mat = c->sharedMaterial          ? c->sharedMaterial.get()
                                    : rb && rb->sharedMaterial ? rb->sharedMaterial.get()
                                                               : nullptr;
