@@ -1,6 +1,7 @@
 #include "engine/render/Compositor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -48,8 +49,21 @@ PremulImage Halve(const PremulImage& s) {
     return d;
 }
 
+/// out = (top · (256 − v) + bottom · v + 32768) / 65536, channel by channel.
+void BlendDown(const uint16_t* __restrict top, const uint16_t* __restrict bottom, uint8_t* __restrict out,
+               size_t n, uint32_t v) {
+    const uint32_t iv = 256 - v;
+    for (size_t i = 0; i < n; ++i)
+        out[i] = uint8_t((uint32_t(top[i]) * iv + uint32_t(bottom[i]) * v + 32768) >> 16);
+}
+
 /// Bilinear resampling with pixel centres aligned (premultiplied, so edges do not darken).
+/// Each channel is (top·(256 − v) + bottom·v + 32768) / 65536 with top and bottom a source row's
+/// blend across, a·(256 − u) + b·u: the blends across are made once per source row (two rows
+/// kept) as 16-bit channels, and the blend down runs over whole rows of channels, which the
+/// compiler turns into vector code.
 PremulImage Resample(const PremulImage& s, int w, int h) {
+    static_assert(std::endian::native == std::endian::little, "channels are read as bytes");
     PremulImage d;
     d.w = w;
     d.h = h;
@@ -63,24 +77,31 @@ PremulImage Resample(const PremulImage& s, int w, int h) {
         x1[size_t(x)] = std::min(s.w - 1, int(sx) + 1);
         wx[size_t(x)] = uint32_t((sx - float(int(sx))) * 256.f);
     }
+    const size_t n = size_t(w) * 4;
+    std::vector<uint16_t> across[2] = {std::vector<uint16_t>(n), std::vector<uint16_t>(n)};
+    int held[2] = {-1, -1}; // the source row each of `across` holds
+    auto blendAcross = [&](int k, int sy) {
+        held[k] = sy;
+        uint16_t* out = across[k].data();
+        const uint32_t* row = &s.px[size_t(sy) * size_t(s.w)];
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = row[x0[size_t(x)]], b = row[x1[size_t(x)]], u = wx[size_t(x)];
+            for (int c = 0; c < 4; ++c)
+                out[size_t(x) * 4 + size_t(c)] =
+                    uint16_t(((a >> (8 * c)) & 0xff) * (256 - u) + ((b >> (8 * c)) & 0xff) * u);
+        }
+    };
     for (int y = 0; y < h; ++y) {
         float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(s.h - 1));
         int y0 = int(sy), y1 = std::min(s.h - 1, y0 + 1);
-        uint32_t wy = uint32_t((sy - float(y0)) * 256.f);
-        const uint32_t* r0 = &s.px[size_t(y0) * size_t(s.w)];
-        const uint32_t* r1 = &s.px[size_t(y1) * size_t(s.w)];
-        uint32_t* out = &d.px[size_t(y) * size_t(w)];
-        for (int x = 0; x < w; ++x) {
-            uint32_t a = r0[x0[size_t(x)]], b = r0[x1[size_t(x)]], c = r1[x0[size_t(x)]],
-                     e = r1[x1[size_t(x)]];
-            uint32_t u = wx[size_t(x)], v = wy, p = 0;
-            for (int k = 0; k < 32; k += 8) {
-                uint32_t top = ((a >> k) & 0xff) * (256 - u) + ((b >> k) & 0xff) * u;
-                uint32_t bot = ((c >> k) & 0xff) * (256 - u) + ((e >> k) & 0xff) * u;
-                p |= ((top * (256 - v) + bot * v + 32768) >> 16) << k;
-            }
-            out[x] = p;
-        }
+        const uint32_t v = uint32_t((sy - float(y0)) * 256.f);
+        int kt = held[0] == y0 ? 0 : held[1] == y0 ? 1 : -1;
+        if (kt < 0) blendAcross(kt = held[0] == y1 ? 1 : 0, y0);
+        int kb = held[0] == y1 ? 0 : held[1] == y1 ? 1 : -1;
+        if (kb < 0) blendAcross(kb = 1 - kt, y1);
+        // Channels in memory order: byte c of a pixel is its channel shifted by 8·c.
+        BlendDown(across[kt].data(), across[kb].data(),
+                  reinterpret_cast<uint8_t*>(&d.px[size_t(y) * size_t(w)]), n, v);
     }
     return d;
 }

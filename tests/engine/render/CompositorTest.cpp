@@ -183,6 +183,45 @@ TEST(Compositor, APictureOfUniformRowsIsKeptAsAColumnAndBlitsTheSamePixels) {
     }
 }
 
+// A scaled copy is the bilinear blend of the picture's four nearest pixels (centres aligned,
+// edges clamped, weights in 256ths, rounded once), pixel for pixel, up, down (less than half:
+// no halving first) and across.
+TEST(Compositor, ScaledCopiesAreTheBilinearBlendOfTheirFourNearestPixels) {
+    std::mt19937 rng(9);
+    engine::Texture2D t(13, 7);
+    for (auto& p : t.mutablePixels())
+        p = 0xff000000u | (rng() & 0xffffffu);
+    t.Apply();
+    struct Case {
+        int w, h;
+    };
+    const Case cases[] = {{40, 23}, {13, 7}, {20, 5}, {9, 12}, {7, 4}, {1, 30}, {25, 13}};
+    for (const Case& c : cases) {
+        Compositor comp;
+        const PremulImage& img = comp.Scaled(t, {0, 0, 13, 7}, c.w, c.h, false);
+        ASSERT_EQ(img.px.size(), size_t(c.w) * size_t(c.h));
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const float fx = 13.f / float(c.w), fy = 7.f / float(c.h);
+                const float sx = std::clamp((float(x) + 0.5f) * fx - 0.5f, 0.f, 12.f);
+                const float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, 6.f);
+                const int x0 = int(sx), y0 = int(sy), x1 = std::min(12, x0 + 1), y1 = std::min(6, y0 + 1);
+                const uint32_t u = uint32_t((sx - float(x0)) * 256.f), v = uint32_t((sy - float(y0)) * 256.f);
+                auto at = [&](int px, int py) { return t.pixels()[size_t(py) * 13 + size_t(px)]; };
+                uint32_t want = 0;
+                for (int k = 0; k < 32; k += 8) {
+                    auto ch = [&](uint32_t p) { return (p >> k) & 0xff; };
+                    const uint32_t top = ch(at(x0, y0)) * (256 - u) + ch(at(x1, y0)) * u;
+                    const uint32_t bottom = ch(at(x0, y1)) * (256 - u) + ch(at(x1, y1)) * u;
+                    want |= ((top * (256 - v) + bottom * v + 32768) >> 16) << k;
+                }
+                wrong += img.px[size_t(y) * size_t(c.w) + size_t(x)] != want;
+            }
+        EXPECT_EQ(wrong, 0) << c.w << "x" << c.h;
+    }
+}
+
 TEST(Compositor, RotatedCopiesTurnAboutTheCentreAndAreCachedPerStep) {
     engine::Texture2D t(4, 2);
     for (int y = 0; y < 2; ++y)
