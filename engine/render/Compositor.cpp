@@ -393,14 +393,8 @@ void Compositor::AddDamage(PixelRect r) {
     }
 }
 
-bool Compositor::FindDamage() {
-    m_damage.clear();
-    // Outside the changes the pixels are the last frame's only if nothing from before it
-    // shows through: something must hide the whole target.
-    if (m_ops.size() != m_lastOps.size() ||
-        std::none_of(m_ops.begin(), m_ops.end(), [this](const Op& op) { return HidesTarget(op); }))
-        return false;
-    for (size_t i = 0; i < m_ops.size(); ++i)
+double Compositor::AddChanges(size_t count) {
+    for (size_t i = 0; i < count; ++i)
         if (!(m_ops[i] == m_lastOps[i])) {
             AddDamage(Bounds(m_ops[i]));
             AddDamage(Bounds(m_lastOps[i]));
@@ -408,7 +402,17 @@ bool Compositor::FindDamage() {
     double area = 0;
     for (const PixelRect& r : m_damage)
         area += double(r.w) * double(r.h);
-    if (area > 0.6 * double(m_width) * double(m_height)) {
+    return area;
+}
+
+bool Compositor::FindDamage() {
+    m_damage.clear();
+    // Outside the changes the pixels are the last frame's only if nothing from before it
+    // shows through: something must hide the whole target.
+    if (m_ops.size() != m_lastOps.size() ||
+        std::none_of(m_ops.begin(), m_ops.end(), [this](const Op& op) { return HidesTarget(op); }))
+        return false;
+    if (AddChanges(m_ops.size()) > 0.6 * double(m_width) * double(m_height)) {
         m_damage.clear();
         return false;
     }
@@ -442,14 +446,7 @@ bool Compositor::RefreshBase() {
     // small part of the target.
     if (!m_lastValid || m_ops.size() < m_baseOps || m_lastOps.size() < m_baseOps) return false;
     m_damage.clear();
-    for (size_t i = 0; i < m_baseOps; ++i)
-        if (!(m_ops[i] == m_lastOps[i])) {
-            AddDamage(Bounds(m_ops[i]));
-            AddDamage(Bounds(m_lastOps[i]));
-        }
-    double area = 0;
-    for (const PixelRect& r : m_damage)
-        area += double(r.w) * double(r.h);
+    const double area = AddChanges(m_baseOps);
     const bool mend = !m_damage.empty() && area <= 0.3 * double(m_width) * double(m_height);
     if (mend) {
         uint32_t* const pixels = m_pixels;

@@ -207,6 +207,9 @@ private:
     /// (and m_damage empty) when the frame has to be drawn whole.
     bool FindDamage();
     void AddDamage(PixelRect r);
+    /// Adds to m_damage where the first `count` operations differ from the last frame's
+    /// (both have that many); returns the area m_damage then covers.
+    double AddChanges(size_t count);
     /// The first `count` operations start by hiding the whole target and write enough to be
     /// worth keeping their result.
     bool WorthKeeping(size_t count) const;
