@@ -694,7 +694,7 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
 TEST(Compositor, AKeptStartIsMendedWhereAPictureAtTheBackMoved) {
     const int W = 64, H = 48;
     std::mt19937 rng(13);
-    PremulImage sky{W, H, std::vector<uint32_t>(size_t(W) * H, 0xff306090u)};
+    PremulImage sky{W, H, engine::PremulPixels(size_t(W) * H, 0xff306090u)};
     sky.opaque = true;
     sky.stamp = PremulImage::NewStamp();
     PremulImage sun = RandomImage(12, 12, rng);
