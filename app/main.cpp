@@ -162,5 +162,9 @@ int main(int argc, char** argv) {
     // Whatever ended the run (quit, closed window, --frames, the script), the components
     // hear of it before the scenes go.
     eng.Shutdown();
+    // The process ends next, and closes the sound device and the display itself: SDL would
+    // first play two more buffers of silence (46 ms) on every quit.
+    engine::AudioSystem::Of(eng).LeaveDeviceOpenAtExit();
+    if (window) window->LeaveToProcessExit();
     return code;
 }

@@ -23,9 +23,10 @@ AudioSystem::AudioSystem(Engine& engine, AudioBackendKind kind, DeviceOpening op
 
 AudioSystem::~AudioSystem() {
     if (m_opening.valid()) m_device = m_opening.get().device; // closed with the rest below
-    if (m_device)
-        for (auto& v : m_voices)
-            if (v.channel >= 0) m_device->Halt(v.channel);
+    if (!m_device) return;
+    for (auto& v : m_voices)
+        if (v.channel >= 0) m_device->Halt(v.channel);
+    if (m_leaveOpen) m_device->LeaveOpenAtExit();
 }
 
 AudioSystem::Opened AudioSystem::OpenDevice() {
