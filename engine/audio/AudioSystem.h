@@ -43,7 +43,8 @@ public:
     static AudioSystem& Of(Engine& engine);
 
     /// The process ends once this system goes: the device is halted but left open for the
-    /// exit to close (see MixerDevice::LeaveOpenAtExit); SDL must not be quit after it.
+    /// exit to close (see MixerDevice::LeaveOpenAtExit), and one still being opened in the
+    /// background is not waited for; SDL must not be quit after it.
     void LeaveDeviceOpenAtExit() { m_leaveOpen = true; }
     /// A device is being opened in the background (the sounds are on the silent clock meanwhile).
     bool deviceOpening() const { return m_opening.valid(); }

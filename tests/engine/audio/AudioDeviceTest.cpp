@@ -354,9 +354,13 @@ TEST(AudioDeviceAtExitTest, ADeviceLeftForTheExitIsStillOpenOnceItsSystemIsGone)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char* what;
+        DeviceOpening opening;
         bool leave;
-        int open; // devices open once the engine is gone
-    } cases[] = {{"left for the exit", true, 1}, {"closed as usual", false, 0}};
+        int open; // devices open once the engine is gone (and a background opening has ended)
+    } cases[] = {
+        {"left for the exit", DeviceOpening::Now, true, 1},
+        {"closed as usual", DeviceOpening::Now, false, 0},
+        {"left for the exit while opening: the opening goes on", DeviceOpening::InBackground, true, 1}};
     for (const Case& c : cases)
         EXPECT_EXIT(
             {
@@ -365,15 +369,21 @@ TEST(AudioDeviceAtExitTest, ADeviceLeftForTheExitIsStillOpenOnceItsSystemIsGone)
                     engine::Engine engine(engine::EngineConfig{.resourceDir = audiotest::DataDir()});
                     engine::RegisterAudioTypes();
                     engine.scenes().CreateScene("test");
-                    AudioSystem& audio = AudioSystem::Install(engine, AudioBackendKind::Device);
+                    AudioSystem& audio = AudioSystem::Install(engine, AudioBackendKind::Device, c.opening);
                     auto* s = engine::GameObject::Create("Speaker")->AddComponent<engine::AudioSource>();
                     s->clip = engine.resources().Load<engine::AudioClip>("Sound/blip");
                     s->loop = true;
                     s->Play();
-                    if (audio.kind() != AudioBackendKind::Device || audio.mixerChannelsPlaying() != 1)
+                    if (c.opening == DeviceOpening::Now &&
+                        (audio.kind() != AudioBackendKind::Device || audio.mixerChannelsPlaying() != 1))
                         std::_Exit(9);
                     if (c.leave) audio.LeaveDeviceOpenAtExit();
                 }
+                // An opening left to go on ends on its own thread, briefly.
+                const auto end = std::chrono::steady_clock::now() + kCap;
+                while (c.opening == DeviceOpening::InBackground && OpenSoundDevices() == 0 &&
+                       std::chrono::steady_clock::now() < end)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 std::_Exit(OpenSoundDevices());
             },
             ::testing::ExitedWithCode(c.open), "")
