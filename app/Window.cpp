@@ -129,7 +129,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, bool fullscreen, std
 }
 
 Window::~Window() {
-    if (!m_state) return;
+    if (!m_state || m_leftToExit) return;
     for (auto& [id, pad] : m_state->pads)
         SDL_GameControllerClose(pad);
     SDL_DestroyWindow(m_state->window);

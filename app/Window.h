@@ -19,7 +19,11 @@ class Window {
 public:
     /// Opens a resizable window; nullptr with `error` set when no display can be used.
     static std::unique_ptr<Window> Open(int width, int height, bool fullscreen, std::string& error);
+    /// Closes the window and quits SDL, unless it was left to the process's exit.
     ~Window();
+    /// The process ends right after this window goes: the window, the display connection and
+    /// whatever SDL still holds (a sound device left open) are closed by the exit, not by SDL.
+    void LeaveToProcessExit() { m_leftToExit = true; }
     /// Feeds pending events to the engine's input, screen size and desktop controls, and
     /// keeps Screen.fullScreen true to the window; false once the window was closed.
     bool PumpEvents(engine::Engine& engine);
@@ -46,4 +50,5 @@ private:
     Window() = default;
     struct State;
     std::unique_ptr<State> m_state;
+    bool m_leftToExit = false;
 };

@@ -1,6 +1,7 @@
 // Stonedelver: command line, engine set-up, the first scene and the main loop.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/DataFolder.h"
@@ -54,6 +55,10 @@ void ApplyAndroidOptions(const Options& o) {
     }
 }
 
+/// The game from its window to its end; the program's exit code. `leftToExit`: the sound
+/// device and the display were left open for the process's exit to close.
+int Run(const Options& opt, bool& leftToExit);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,7 +79,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Log::EngineF(engine::LogLevel::Info, "program", "data folder {}", opt.resourceDir);
+    bool leftToExit = false;
+    const int code = Run(opt, leftToExit);
+    if (leftToExit) {
+        // The sound device and the display were left open for the exit to close. No library's
+        // clean-up at exit may run beside SDL's sound thread (ALSA's detaches the shared memory
+        // that thread writes to), so the process ends without them: the engine is gone already.
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
+}
 
+namespace {
+
+int Run(const Options& opt, bool& leftToExit) {
     std::unique_ptr<Window> window;
     if (!opt.headless) {
         std::string error;
@@ -162,5 +182,14 @@ int main(int argc, char** argv) {
     // Whatever ended the run (quit, closed window, --frames, the script), the components
     // hear of it before the scenes go.
     eng.Shutdown();
+    // The process ends next, and closes the sound device and the display itself: SDL would
+    // first play two more buffers of silence (46 ms) on every quit.
+    if (window) {
+        engine::AudioSystem::Of(eng).LeaveDeviceOpenAtExit();
+        window->LeaveToProcessExit();
+        leftToExit = true;
+    }
     return code;
 }
+
+} // namespace

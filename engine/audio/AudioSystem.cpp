@@ -22,10 +22,20 @@ AudioSystem::AudioSystem(Engine& engine, AudioBackendKind kind, DeviceOpening op
 }
 
 AudioSystem::~AudioSystem() {
-    if (m_opening.valid()) m_device = m_opening.get().device; // closed with the rest below
-    if (m_device)
-        for (auto& v : m_voices)
-            if (v.channel >= 0) m_device->Halt(v.channel);
+    if (m_opening.valid()) {
+        // Left for the exit, a device still being opened is not waited for (probing may take a
+        // while): its thread goes on until the process ends it. The future is let go unreleased,
+        // as releasing it would wait.
+        if (m_leaveOpen && m_opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            new std::future<Opened>(std::move(m_opening));
+            return;
+        }
+        m_device = m_opening.get().device; // closed with the rest below
+    }
+    if (!m_device) return;
+    for (auto& v : m_voices)
+        if (v.channel >= 0) m_device->Halt(v.channel);
+    if (m_leaveOpen) m_device->LeaveOpenAtExit();
 }
 
 AudioSystem::Opened AudioSystem::OpenDevice() {

@@ -42,6 +42,10 @@ public:
     /// The engine's audio system; a Silent one is installed when there is none yet.
     static AudioSystem& Of(Engine& engine);
 
+    /// The process ends once this system goes: the device is halted but left open for the
+    /// exit to close (see MixerDevice::LeaveOpenAtExit), and one still being opened in the
+    /// background is not waited for; SDL must not be quit after it.
+    void LeaveDeviceOpenAtExit() { m_leaveOpen = true; }
     /// A device is being opened in the background (the sounds are on the silent clock meanwhile).
     bool deviceOpening() const { return m_opening.valid(); }
     /// Waits for a device being opened in the background and moves the sounds onto it; at once
@@ -106,6 +110,7 @@ private:
     Engine& m_engine;
     std::unique_ptr<MixerDevice> m_device;
     std::future<Opened> m_opening;
+    bool m_leaveOpen = false;
     std::vector<Voice> m_voices;
 };
 

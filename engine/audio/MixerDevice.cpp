@@ -182,10 +182,11 @@ MixerDevice::~MixerDevice() {
     m_slots.clear();
     m_keptPcm.clear();
     m_pcm.clear();
+    g_live = nullptr;
+    if (m_leaveOpen) return; // halted: the audio thread mixes silence until the process ends
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_live = nullptr;
 }
 
 void MixerDevice::OnChannelDone(int channel) {

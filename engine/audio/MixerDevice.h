@@ -30,6 +30,11 @@ public:
     /// The channel number of the music stream (no mixer channel has it).
     static constexpr int kStream = 256;
 
+    /// The process ends right after this device goes: its destruction halts every sound but
+    /// leaves the device open for the exit to close. Closing it would wait for SDL to play two
+    /// more buffers (46 ms) on every quit; SDL must not be quit after it either.
+    void LeaveOpenAtExit() { m_leaveOpen = true; }
+
     const std::string& driver() const { return m_driver; }
     bool fellBack() const { return m_fellBack; }
     int frequency() const { return m_frequency; }
@@ -76,6 +81,7 @@ private:
 
     std::string m_driver;
     bool m_fellBack = false;
+    bool m_leaveOpen = false;
     int m_frequency = 0;
     int m_channels = 0;
     uint32_t m_generation = 0;

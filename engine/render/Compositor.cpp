@@ -21,10 +21,27 @@ inline uint32_t Div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
 }
 
-uint32_t Premultiply(uint32_t p, bool grey) {
+inline uint32_t Premultiply(uint32_t p, bool grey) {
     uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
     if (grey) r = g = b = (r * 299 + g * 587 + b * 114 + 500) / 1000;
     return a << 24 | Div255(r * a) << 16 | Div255(g * a) << 8 | Div255(b * a);
+}
+
+/// A pixel's four channels at 16 bits each (0xAARRGGBB → 0x00AA00RR00GG00BB), so that one
+/// 64-bit multiply weighs all four without carries between them.
+inline uint64_t Spread(uint32_t p) {
+    uint64_t t = p;
+    t = (t | t << 16) & 0x0000FFFF0000FFFFull;
+    return (t | t << 8) & 0x00FF00FF00FF00FFull;
+}
+
+/// Spread(Premultiply(p, false)) with the colour channels multiplied at once.
+inline uint64_t SpreadPremultiplied(uint32_t p) {
+    const uint64_t a = p >> 24;
+    const uint64_t x = Spread(p & 0x00ffffffu) * a; // each channel × alpha fits its 16 bits
+    const uint64_t c = ((x + 0x0000000100010001ull + ((x >> 8) & 0x000000FF00FF00FFull)) >> 8) &
+                       0x000000FF00FF00FFull; // Div255 in each lane
+    return c | a << 48;
 }
 
 /// Halves a premultiplied picture by averaging 2 × 2 blocks (keeps large reductions smooth).
@@ -63,22 +80,14 @@ template <class F> void InBands(BandPool* pool, int count, size_t pixels, F&& ro
     pool->Run(job, bands);
 }
 
-/// A pixel's four channels at 16 bits each (0xAARRGGBB → 0x00AA00RR00GG00BB), so that one
-/// 64-bit multiply weighs all four without carries between them.
-inline uint64_t Spread(uint32_t p) {
-    uint64_t t = p;
-    t = (t | t << 16) & 0x0000FFFF0000FFFFull;
-    return (t | t << 8) & 0x00FF00FF00FF00FFull;
-}
-
 /// The part `part` of a bilinear resampling to `w` × `h`, pixel centres aligned (premultiplied,
 /// so edges do not darken), of a `sw` × `sh` source whose row y is row(y), each pixel
-/// premultiplied by premultiplied(p): each pixel as in the whole result.
+/// premultiplied and spread (see Spread) by spread(p): each pixel as in the whole result.
 /// Per channel: ((a·(256 − u) + b·u)·(256 − v) + (c·(256 − u) + e·u)·v + 32768) >> 16 with
 /// u, v the 8-bit weights; the across-row sums are made once per source row and kept while
 /// rows of the result use it, and bands of rows run on the pool.
-template <class Row, class Premultiplied>
-PremulImage Resample(int sw, int sh, Row&& row, Premultiplied&& premultiplied, int w, int h, PixelRect part,
+template <class Row, class Spreader>
+PremulImage Resample(int sw, int sh, Row&& row, Spreader&& spread, int w, int h, PixelRect part,
                      BandPool* pool) {
     PremulImage d;
     d.w = part.w;
@@ -103,8 +112,7 @@ PremulImage Resample(int sw, int sh, Row&& row, Premultiplied&& premultiplied, i
             uint64_t* out = sums[k].data();
             for (size_t x = 0; x < n; ++x) {
                 const uint64_t u = wx[size_t(x)];
-                out[x] = Spread(premultiplied(src[x0[size_t(x)]])) * (256 - u) +
-                         Spread(premultiplied(src[x1[size_t(x)]])) * u;
+                out[x] = spread(src[x0[size_t(x)]]) * (256 - u) + spread(src[x1[size_t(x)]]) * u;
             }
             summed[k] = y;
         };
@@ -173,8 +181,7 @@ PremulImage Resized(PremulImage img, int w, int h, PixelRect part, BandPool* poo
         img = Halve(img);
     if (img.w == w && img.h == h && part.w == w && part.h == h) return img;
     return Resample(
-        img.w, img.h, [&img](int y) { return &img.px[size_t(y) * size_t(img.w)]; },
-        [](uint32_t p) { return p; }, w, h, part, pool);
+        img.w, img.h, [&img](int y) { return &img.px[size_t(y) * size_t(img.w)]; }, Spread, w, h, part, pool);
 }
 
 PremulImage Resized(PremulImage img, int w, int h, BandPool* pool) {
@@ -1043,9 +1050,12 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
             upright = RowsPart(ResizedRows(std::move(column), w, h), part);
         } else {
             // Straight from the picture's rows, premultiplied as they are read: no copy in between.
-            upright = Resample(
-                sw, sh, sourceRow, [grey](uint32_t p) { return Premultiply(p, grey); }, uw, uh, part,
-                m_pool.get());
+            if (grey)
+                upright = Resample(
+                    sw, sh, sourceRow, [](uint32_t p) { return Spread(Premultiply(p, true)); }, uw, uh, part,
+                    m_pool.get());
+            else
+                upright = Resample(sw, sh, sourceRow, SpreadPremultiplied, uw, uh, part, m_pool.get());
         }
     } else {
         PremulImage base;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <unordered_map>
 
@@ -129,6 +130,8 @@ struct RenderSystem::Impl {
     PremulImage presented; // the last picture given to PresentImage, premultiplied
     // Kept from frame to frame for its capacity: a steady frame allocates nothing.
     Collected collected;
+    // The default font's lookup, begun with a system that draws every frame (see the constructor).
+    std::future<void> fontLookup;
 
     ~Impl() { Release(); }
 
@@ -157,6 +160,10 @@ RenderSystem::RenderSystem(Engine& engine, RenderTargetOptions options)
     if (std::find(m_options.sortingLayers.begin(), m_options.sortingLayers.end(), "Default") ==
         m_options.sortingLayers.end())
         m_options.sortingLayers.insert(m_options.sortingLayers.begin(), "Default");
+    // The first frame drawn has texts: the system font is looked up meanwhile (fontconfig reads
+    // its whole configuration first, several milliseconds). A text that needs it earlier waits.
+    if (m_options.drawEveryFrame)
+        m_impl->fontLookup = std::async(std::launch::async, [] { Font::Default(); });
 }
 
 RenderSystem::~RenderSystem() {

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <thread>
 
+#include <SDL2/SDL.h>
+
 #include "engine/audio/MixerDevice.h"
 #include "tests/engine/audio/AudioFixture.h"
 
@@ -337,6 +339,55 @@ TEST_F(AudioBackgroundOpenTest, MusicStartedWhileTheDeviceOpensStreamsFromWhereT
     EXPECT_GE(audio->streamPosition(), clock - 0.01);
     EXPECT_LT(audio->streamPosition(), clock + 1.0);
     EXPECT_EQ(audio->decodedBytes(), 0u);
+}
+
+/// Sound devices SDL has open (playing or paused) in this process.
+int OpenSoundDevices() {
+    int open = 0;
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+        open += SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED;
+    return open;
+}
+
+TEST(AudioDeviceAtExitTest, ADeviceLeftForTheExitIsStillOpenOnceItsSystemIsGone) {
+    // Each case in a process of its own: a device left open stays open until its process ends.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        DeviceOpening opening;
+        bool leave;
+        int open; // devices open once the engine is gone (and a background opening has ended)
+    } cases[] = {
+        {"left for the exit", DeviceOpening::Now, true, 1},
+        {"closed as usual", DeviceOpening::Now, false, 0},
+        {"left for the exit while opening: the opening goes on", DeviceOpening::InBackground, true, 1}};
+    for (const Case& c : cases)
+        EXPECT_EXIT(
+            {
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+                {
+                    engine::Engine engine(engine::EngineConfig{.resourceDir = audiotest::DataDir()});
+                    engine::RegisterAudioTypes();
+                    engine.scenes().CreateScene("test");
+                    AudioSystem& audio = AudioSystem::Install(engine, AudioBackendKind::Device, c.opening);
+                    auto* s = engine::GameObject::Create("Speaker")->AddComponent<engine::AudioSource>();
+                    s->clip = engine.resources().Load<engine::AudioClip>("Sound/blip");
+                    s->loop = true;
+                    s->Play();
+                    if (c.opening == DeviceOpening::Now &&
+                        (audio.kind() != AudioBackendKind::Device || audio.mixerChannelsPlaying() != 1))
+                        std::_Exit(9);
+                    if (c.leave) audio.LeaveDeviceOpenAtExit();
+                }
+                // An opening left to go on ends on its own thread, briefly.
+                const auto end = std::chrono::steady_clock::now() + kCap;
+                while (c.opening == DeviceOpening::InBackground && OpenSoundDevices() == 0 &&
+                       std::chrono::steady_clock::now() < end)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::_Exit(OpenSoundDevices());
+            },
+            ::testing::ExitedWithCode(c.open), "")
+            << c.what;
 }
 
 } // namespace
