@@ -204,6 +204,9 @@ TEST_F(TweenSystemTest, ReleasingAFinishedTweensCallbacksMayStartTweens) {
     // What a finished tween's callbacks own is released when the tween is swept away; a
     // release that starts tweens must not disturb the sweep.
     struct StartsOnRelease {
+        // A constructor, not an aggregate: clang 14 cannot make_shared an aggregate.
+        explicit StartsOnRelease(std::vector<Tween>* s)
+            : started(s) {}
         std::vector<Tween>* started;
         ~StartsOnRelease() {
             for (int i = 0; i < 50; ++i)
