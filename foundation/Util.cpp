@@ -1,6 +1,6 @@
 #include "foundation/Util.h"
 
-#include <openssl/evp.h>
+#include "foundation/Md5.h"
 
 #include <cctype>
 #include <charconv>
@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/LayerNames.h"
 #include "foundation/LinkSettings.h"
+#include "foundation/Md5.h"
 
 using engine::Log;
 
@@ -200,28 +201,17 @@ std::string Util::GetMD5HashFromFile(const std::filesystem::path& filePath) {
                                std::strerror(errno)));
         return "";
     }
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) {
-        Log::Error("GetMD5HashFromFile() fail, error: no MD5 digest available");
-        return "";
-    }
+    Md5 md5;
     char buffer[64 * 1024];
     while (in) {
         in.read(buffer, sizeof buffer);
-        if (in.gcount() > 0) EVP_DigestUpdate(ctx.get(), buffer, size_t(in.gcount()));
+        if (in.gcount() > 0) md5.Update(buffer, size_t(in.gcount()));
     }
     if (in.bad()) {
         Log::Error(fmt::format("GetMD5HashFromFile() fail, error: cannot read {}", filePath.string()));
         return "";
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    EVP_DigestFinal_ex(ctx.get(), digest, &n);
-    std::string hex;
-    hex.reserve(n * 2);
-    for (unsigned i = 0; i < n; ++i)
-        hex += fmt::format("{:02x}", digest[i]);
-    return hex;
+    return md5.HexDigest();
 }
 
 // --- geometry and layers -------------------------------------------------------------

@@ -1,7 +1,5 @@
 #include "services/PavoManager.h"
 
-#include <openssl/evp.h>
-
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -29,6 +27,7 @@
 #include "engine/video/MoviePlayer.h"
 #include "engine/video/VideoPlayer.h"
 #include "foundation/EventManager.h"
+#include "foundation/Md5.h"
 #include "foundation/UConst.h"
 #include "services/ActivityKeyData.h"
 #include "services/CheckUpdateData.h"
@@ -407,20 +406,7 @@ void PavoManager::OpenOnPavoApp(const std::string& gameId) {
 // --- request stamps ---
 
 std::string PavoManager::MD5Str(const std::string& input) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(input.data(), input.size(), digest, &length, EVP_md5(), nullptr) != 1) {
-        Log::Error("MD5Str: no MD5 digest available");
-        return {};
-    }
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0xF];
-    }
-    return out;
+    return Md5::Hex(input);
 }
 
 int64_t PavoManager::LocalMillis() {
