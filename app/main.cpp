@@ -117,12 +117,13 @@ int main(int argc, char** argv) {
         engine::MoviePlayer::SetRealTime(true);
     }
 
-    // One frame of the program: events, the engine step, presenting, pacing.
+    // One frame of the program: pacing, events, the engine step, presenting.
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     FramePacer pacer;
     long frame = 0;
     auto stepFrame = [&] {
+        if (window) pacer.Wait(FramePacer::FrameRate(eng.time().targetFrameRate, !controls.running()));
         if (window && !window->PumpEvents(eng)) eng.application().quitRequested = true;
         if (window) {
             auto now = Clock::now();
@@ -130,7 +131,6 @@ int main(int argc, char** argv) {
             last = now;
             eng.Step(dt);
             window->Present(render);
-            pacer.Wait(FramePacer::FrameRate(eng.time().targetFrameRate, !controls.running()));
         } else {
             eng.Step(1.f / 30);
         }

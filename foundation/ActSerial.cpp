@@ -1,5 +1,7 @@
 #include "foundation/ActSerial.h"
 
+#include <algorithm>
+
 void ActSerial::Play() {
     if (m_playing) return;
     // Marks first: a child finishing during its own start must find the group playing, and

@@ -2,6 +2,7 @@
 
 #include "foundation/Md5.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>

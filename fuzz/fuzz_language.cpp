@@ -1,5 +1,6 @@
 // The language file reader: a Localization made the way a scene makes it reads the input as
 // its English file; then every key the input names is looked up and formatted.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,8 @@
 #include "gameplay/NightDayCtrl.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Reflection.h"
@@ -19,6 +22,24 @@ constexpr float kUpY = 4.f;
 constexpr float kDownY = -8.f;
 constexpr float kSkyOffsetX = -10.8f; // sun and moon sit this far from the knight
 } // namespace
+
+NightDayCtrl::NightDayCtrl() {
+    s_all.push_back(this);
+}
+
+NightDayCtrl::~NightDayCtrl() {
+    std::erase(s_all, this);
+}
+
+NightDayCtrl* NightDayCtrl::FindActive() {
+    if (s_all.size() > 1) {
+        auto cycles = engine::Engine::Current().FindObjectsOfType<NightDayCtrl>(false);
+        return cycles.empty() ? nullptr : cycles.front();
+    }
+    if (s_all.empty()) return nullptr;
+    engine::GameObject* go = s_all.front()->gameObject();
+    return go && !go->isTemplate() && go->activeInHierarchy() ? s_all.front() : nullptr;
+}
 
 void NightDayCtrl::Start() {
     InitDNState();

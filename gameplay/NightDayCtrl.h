@@ -17,10 +17,20 @@ class NightDayItem;
 
 class NightDayCtrl : public engine::Singleton<NightDayCtrl> {
 public:
+    NightDayCtrl();
+    ~NightDayCtrl() override;
+
     std::vector<engine::Ref<NightDayItem>> itemList; // the scenery to tint
+
+    /// The first cycle on an active object of the loaded scenes, as a search of them would
+    /// find it, or nullptr; never makes one. Cheap while there is at most one cycle.
+    static NightDayCtrl* FindActive();
 
 private:
     DayNightState dnState = DayNightState::Day;
+    // Every cycle that exists (templates included), so that the common single cycle is found
+    // without walking the scene: each piece of ore asks when it starts.
+    static inline std::vector<NightDayCtrl*> s_all;
 
 public:
     engine::Ref<engine::Transform> moonTsf;

@@ -38,7 +38,7 @@ void BackgroundFitter::SetImageSize(std::shared_ptr<engine::Sprite> _sprite) {
     const float c = canvas->rect().width, d = canvas->rect().height;
     if (a <= 0 || b <= 0) {
         // No picture size to keep (no sprite, or an empty one): ratios would divide by zero.
-        engine::Log::Error("BackgroundFitter " + name() + ": the picture has no size to fit");
+        engine::Log::Error("BackgroundFitter " + std::string(name()) + ": the picture has no size to fit");
         return;
     }
     const engine::Vector2 centre{0.5f, 0.5f};

@@ -15,11 +15,11 @@ void UGuiImageShadow::Start() {
 void UGuiImageShadow::InitShadow() {
     engine::Image* image = curImage.Get();
     if (!image) {
-        engine::Log::Error("UGuiImageShadow " + name() + ": no image to cast a shadow");
+        engine::Log::Error("UGuiImageShadow " + std::string(name()) + ": no image to cast a shadow");
         return;
     }
     engine::Transform* source = image->transform();
-    engine::GameObject* go = engine::GameObject::CreateUI(name() + "_shadow", source->parent());
+    engine::GameObject* go = engine::GameObject::CreateUI(std::string(name()) + "_shadow", source->parent());
     auto* shadow = go->AddComponent<engine::Image>();
     shadowImage = shadow;
     shadow->sprite = image->sprite;

@@ -15,7 +15,7 @@ void UICanvasScaler::SetCanvasScaler() {
     canvasScaler = GetComponent<engine::CanvasScaler>();
     engine::CanvasScaler* scaler = canvasScaler.Get();
     if (!scaler) {
-        engine::Log::Error("UICanvasScaler " + name() + ": no CanvasScaler on the object");
+        engine::Log::Error("UICanvasScaler " + std::string(name()) + ": no CanvasScaler on the object");
         return;
     }
     canvasRectTransform = dynamic_cast<engine::RectTransform*>(scaler->transform());

@@ -272,7 +272,7 @@ void Animator::Dispatch(const AnimationClip& clip, const AnimationEvent& e) {
     bool received = false;
     // By index: a receiver may add components.
     for (size_t i = 0; i < go->components().size(); ++i) {
-        Component* c = go->components()[i].get();
+        Component* c = go->components()[i];
         if (c->IsDestroying() || !c->type() || !c->type()->fromObject) continue;
         const OpInfo* op = c->type()->FindOp(e.function);
         if (!op) continue;

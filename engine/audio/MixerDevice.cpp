@@ -11,10 +11,53 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
 namespace {
+// SDL_mixer and the decoders and synthesizers it brings are opened with the sound device, on
+// the thread that opens it (a window's start does not wait for them; a headless run never
+// opens them).
+#define STONEDELVER_MIXER_FUNCTIONS(X)                                                                       \
+    X(Mix_Init)                                                                                              \
+    X(Mix_Quit)                                                                                              \
+    X(Mix_OpenAudio)                                                                                         \
+    X(Mix_CloseAudio)                                                                                        \
+    X(Mix_QuerySpec)                                                                                         \
+    X(Mix_AllocateChannels)                                                                                  \
+    X(Mix_ChannelFinished)                                                                                   \
+    X(Mix_HookMusicFinished)                                                                                 \
+    X(Mix_RegisterEffect)                                                                                    \
+    X(Mix_LoadWAV)                                                                                           \
+    X(Mix_FreeChunk)                                                                                         \
+    X(Mix_PlayChannel)                                                                                       \
+    X(Mix_HaltChannel)                                                                                       \
+    X(Mix_Pause)                                                                                             \
+    X(Mix_Resume)                                                                                            \
+    X(Mix_Playing)                                                                                           \
+    X(Mix_Volume)                                                                                            \
+    X(Mix_LoadMUS)                                                                                           \
+    X(Mix_FreeMusic)                                                                                         \
+    X(Mix_FadeInMusicPos)                                                                                    \
+    X(Mix_HaltMusic)                                                                                         \
+    X(Mix_PauseMusic)                                                                                        \
+    X(Mix_ResumeMusic)                                                                                       \
+    X(Mix_PlayingMusic)                                                                                      \
+    X(Mix_VolumeMusic)                                                                                       \
+    X(Mix_GetMusicPosition)
+STONEDELVER_MIXER_FUNCTIONS(STONEDELVER_LIBRARY_POINTER)
+
+/// Opens SDL_mixer once; empty when it can be used, else why not.
+const std::string& LoadMixer() {
+    static const std::string error = [] {
+        SharedLibrary library("libSDL2_mixer-2.0.so.0", "the sound library");
+        STONEDELVER_MIXER_FUNCTIONS(STONEDELVER_LIBRARY_FIND)
+        return library.error();
+    }();
+    return error;
+}
+
 constexpr int kMaxChannels = 256;
 constexpr int kChannelBatch = 8;
 // Read by the audio thread when a channel ends: which start of the channel ended.
@@ -99,6 +142,7 @@ std::unique_ptr<MixerDevice> MixerDevice::Open(std::string& error) {
         error = "the sound device is held by another engine";
         return nullptr;
     }
+    if (error = LoadMixer(); !error.empty()) return nullptr;
     std::string first;
     bool fellBack = g_dummyForced;
     if (!OpenMixer(first)) {

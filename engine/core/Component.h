@@ -17,9 +17,7 @@
 // Frame order: main-thread queue, pending Starts, fixed steps (+ contacts), Update,
 // delayed calls and waiting routines, LateUpdate, rendering, end-of-frame waiters,
 // destruction, scene switch.
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/ReflectionFwd.h"
@@ -38,8 +36,9 @@ public:
 
     GameObject* gameObject() const { return m_gameObject; }
     Transform* transform() const;
-    /// The object's name (components have no name of their own).
-    const std::string& name() const;
+    /// The object's name (components have no name of their own); empty without an object.
+    /// A view of the object's own text: it follows renames only until the next one.
+    std::string_view name() const;
 
     template <class T> T* GetComponent() const;
     /// Behaviours answer their enabled flag; other components are always enabled.

@@ -2,6 +2,7 @@
 // Callbacks with identity, so that one can be removed again the way it was added:
 // a member function of an object compares equal to the same member of the same object;
 // a lambda compares equal only to copies of the same Delegate.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>

@@ -65,7 +65,7 @@ void Engine::Shutdown() {
     // Ids, not pointers: a quit hook may destroy other objects.
     std::vector<ObjectId> ids;
     for (GameObject* go : SceneObjects())
-        for (auto& c : go->components())
+        for (Component* c : go->components())
             if (c->isAwake()) ids.push_back(c->id());
     for (ObjectId id : ids)
         if (auto* c = dynamic_cast<Component*>(ObjectTable::Find(id))) c->OnApplicationQuit();
@@ -146,9 +146,13 @@ void Engine::Step(float unscaledDt) {
         s->EndFrame();
     m_input.BeginFrame();
 
-    std::erase(m_behaviours, nullptr);
-    for (size_t i = 0; i < m_behaviours.size(); ++i)
-        m_behaviours[i]->m_updateIndex = int(i);
+    // Closing the gaps touches every behaviour: only in frames that made some.
+    if (m_behaviourGaps) {
+        m_behaviourGaps = false;
+        std::erase(m_behaviours, nullptr);
+        for (size_t i = 0; i < m_behaviours.size(); ++i)
+            m_behaviours[i]->m_updateIndex = int(i);
+    }
 }
 
 void Engine::StepFrames(int n, float dt) {
@@ -250,6 +254,7 @@ void Engine::DisableBehaviour(Behaviour* b) {
     if (b->m_updateIndex >= 0) {
         m_behaviours[size_t(b->m_updateIndex)] = nullptr;
         b->m_updateIndex = -1;
+        m_behaviourGaps = true;
     }
 }
 
@@ -278,7 +283,7 @@ void Engine::ActivateTree(GameObject* root) {
     collect(collect, root);
     for (GameObject* g : list)
         for (size_t i = 0; i < g->m_components.size() && g->m_activeInHierarchy; ++i)
-            CallAwakeAndEnable(g->m_components[i].get());
+            CallAwakeAndEnable(g->m_components[i]);
 }
 
 void Engine::DeactivateTree(GameObject* root) {
@@ -293,7 +298,7 @@ void Engine::DeactivateTree(GameObject* root) {
     collect(collect, root);
     for (GameObject* g : list)
         for (size_t i = 0; i < g->m_components.size(); ++i) {
-            Component* c = g->m_components[i].get();
+            Component* c = g->m_components[i];
             if (c->m_enableCalled) {
                 c->m_enableCalled = false;
                 if (auto* b = dynamic_cast<Behaviour*>(c)) DisableBehaviour(b);
@@ -376,7 +381,7 @@ void Engine::Destroy(Object* o, float delay) {
         CollectTree(go, tree);
         for (GameObject* g : tree) {
             g->m_destroying = true;
-            for (auto& c : g->m_components)
+            for (Component* c : g->m_components)
                 c->m_destroying = true;
         }
     }
@@ -423,7 +428,7 @@ void Engine::DestroyNow(GameObject* go, bool callbacks) {
     CollectTree(go, tree);
     for (GameObject* g : tree) {
         g->m_destroying = true;
-        for (auto& c : g->m_components)
+        for (Component* c : g->m_components)
             c->m_destroying = true;
     }
     if (callbacks)
@@ -431,12 +436,12 @@ void Engine::DestroyNow(GameObject* go, bool callbacks) {
             for (size_t i = 0; i < g->m_components.size(); ++i)
                 if (g->m_components[i]->m_awoken) g->m_components[i]->OnDestroy();
     for (GameObject* g : tree)
-        for (auto& c : g->m_components) {
+        for (Component* c : g->m_components) {
             m_scheduler.StopAll(c->id());
             m_scheduler.CancelInvoke(c->id(), {});
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) DisableBehaviour(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c)) DisableBehaviour(b);
             for (auto& s : m_systems)
-                s->OnComponentDestroyed(c.get());
+                s->OnComponentDestroyed(c);
         }
     Transform* t = go->transform();
     if (t->parent())
@@ -465,8 +470,11 @@ void Engine::DestroyComponentNow(Component* c) {
     for (auto& s : m_systems)
         s->OnComponentDestroyed(c);
     auto& comps = go->m_components;
-    auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
-    if (it != comps.end()) comps.erase(it);
+    auto it = std::find(comps.begin(), comps.end(), c);
+    if (it == comps.end()) return;
+    comps.erase(it);
+    go->ComponentsChanged();
+    delete c;
 }
 
 } // namespace engine

@@ -155,6 +155,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Behaviour*> m_behaviours; // update order; null where destroyed
+    bool m_behaviourGaps = false;         // some slot of m_behaviours is null
     std::vector<ObjectId> m_startQueue;
     struct PendingDestroy {
         ObjectId id;
@@ -170,8 +171,8 @@ private:
 template <class T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> active, inactive;
     for (GameObject* go : SceneObjects())
-        for (auto& c : go->components())
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+        for (Component* c : go->components())
+            if (auto* t = dynamic_cast<T*>(c)) {
                 if (go->activeInHierarchy())
                     active.push_back(t);
                 else if (includeInactive)
@@ -200,7 +201,7 @@ requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Trans
     if (!copy) return nullptr;
     auto& from = src->components();
     for (size_t i = 0; i < from.size() && i < copy->components().size(); ++i)
-        if (from[i].get() == original) return dynamic_cast<T*>(copy->components()[i].get());
+        if (from[i] == original) return dynamic_cast<T*>(copy->components()[i]);
     return nullptr;
 }
 

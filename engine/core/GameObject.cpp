@@ -19,13 +19,17 @@ GameObject::GameObject(std::string name, bool rect)
     }
     m_transform->m_gameObject = this;
     m_components.emplace_back(m_transform);
+    ComponentsChanged();
     TypeOf<GameObject>().Adopt(this);
 }
 
 GameObject::~GameObject() {
     // Components go in reverse order so that the transform, which others may use, goes last.
-    while (!m_components.empty())
+    while (!m_components.empty()) {
+        Component* c = m_components.back();
         m_components.pop_back();
+        delete c;
+    }
 }
 
 void GameObject::Reflect(TypeBuilder<GameObject>& t) {
@@ -95,9 +99,15 @@ void GameObject::SetSceneRecursive(Scene* s) {
         c->gameObject()->SetSceneRecursive(s);
 }
 
+void GameObject::ComponentsChanged() {
+    static uint64_t serial = 0;
+    m_componentsSerial = ++serial;
+}
+
 void GameObject::AttachComponent(Component* c) {
     c->m_gameObject = this;
     m_components.emplace_back(c);
+    ComponentsChanged();
     if (Engine::HasCurrent()) Engine::Current().OnComponentAdded(c);
 }
 
@@ -132,8 +142,8 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 }
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
-    for (auto& c : m_components)
-        if (type.IsInstance(c.get())) return c.get();
+    for (Component* c : m_components)
+        if (type.IsInstance(c)) return c;
     return nullptr;
 }
 
@@ -152,9 +162,8 @@ Transform* Component::transform() const {
     return m_gameObject ? m_gameObject->transform() : nullptr;
 }
 
-const std::string& Component::name() const {
-    static const std::string none;
-    return m_gameObject ? m_gameObject->name() : none;
+std::string_view Component::name() const {
+    return m_gameObject ? std::string_view(m_gameObject->name()) : std::string_view();
 }
 
 Ref<GameObject> Component::GameObjectRef() const {

@@ -2,7 +2,6 @@
 // A scene object: a name, an own active flag, a layer, a transform and components.
 // Objects belong to a scene, or to no scene when they are the loaded copy of a template
 // (a template's components never run their lifecycle; clones of it do).
-#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -59,22 +58,26 @@ public:
     Component* AddComponent(const TypeInfo& type);
 
     template <class T> T* GetComponent() const {
-        for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (Component* c : m_components)
+            if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     Component* GetComponent(const TypeInfo& type) const;
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Component* c : m_components)
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    /// In the order they were added, the transform first; the object owns them.
+    const std::vector<Component*>& components() const { return m_components; }
+    /// Changes whenever a component is added or removed, never to a value it had before (on
+    /// any object): what is derived from the component list can be kept until it changes.
+    uint64_t componentsSerial() const { return m_componentsSerial; }
 
     /// Scene path "/Root/Child/Grandchild".
     std::string Path() const;
@@ -109,7 +112,11 @@ private:
     bool m_activeInHierarchy = false;
     Scene* m_scene = nullptr;
     Transform* m_transform = nullptr;
-    std::vector<std::unique_ptr<Component>> m_components;
+    // Owned: deleted when removed (Engine::DestroyComponentNow) or with the object. Raw
+    // pointers keep <memory> out of every file that includes this one.
+    std::vector<Component*> m_components;
+    uint64_t m_componentsSerial = 0;
+    void ComponentsChanged();
     size_t m_engineIndex = 0;
 };
 

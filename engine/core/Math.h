@@ -1,6 +1,6 @@
 #pragma once
-// Small value types shared by the whole engine: vectors, colours, rectangles.
-#include <algorithm>
+// Small value types shared by the whole engine: vectors, colours, rectangles. Included
+// nearly everywhere, so it keeps to <cmath>: the few bounds it needs are written out.
 #include <cmath>
 
 namespace engine {
@@ -67,7 +67,7 @@ struct Color {
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
     static constexpr Color Lerp(Color a, Color b, float t) {
-        t = std::clamp(t, 0.f, 1.f);
+        t = t < 0 ? 0.f : t > 1 ? 1.f : t;
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
     }
 };
@@ -88,7 +88,9 @@ namespace math {
 constexpr float Deg2Rad = 0.017453292519943295f;
 constexpr float Rad2Deg = 57.29577951308232f;
 inline bool Approximately(float a, float b) {
-    return std::fabs(a - b) <= std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-5f);
+    const float fa = std::fabs(a), fb = std::fabs(b);
+    const float relative = 1e-6f * (fa < fb ? fb : fa);
+    return std::fabs(a - b) <= (relative < 1e-5f ? 1e-5f : relative);
 }
 } // namespace math
 

@@ -1,20 +1,33 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/SlotPool.h"
+
 namespace engine {
 
-SlotPool<Object*, Object>& ObjectTable::Pool() {
+namespace {
+SlotPool<Object*, Object>& Pool() {
     // Never destroyed: objects held by other statics may go after it at exit.
     static auto* pool = new SlotPool<Object*, Object>;
     return *pool;
 }
+} // namespace
+
+Object* ObjectTable::Find(ObjectId id) {
+    Object* const* o = Pool().Get(id);
+    return o ? *o : nullptr;
+}
+
+size_t ObjectTable::LiveCount() {
+    return Pool().size();
+}
 
 Object::Object()
-    : m_id(ObjectTable::Pool().Allocate()) {
-    *ObjectTable::Pool().Get(m_id) = this;
+    : m_id(Pool().Allocate()) {
+    *Pool().Get(m_id) = this;
 }
 
 Object::~Object() {
-    ObjectTable::Pool().Free(m_id);
+    Pool().Free(m_id);
 }
 
 } // namespace engine

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "engine/core/SlotPool.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 
@@ -44,18 +44,13 @@ private:
     bool m_destroying = false;
 };
 
-/// Process-wide table from handle to live object. Main thread only.
+/// Process-wide table from handle to live object (a SlotPool, kept out of this header so
+/// that every object header stays free of containers). Main thread only.
 class ObjectTable {
 public:
-    static Object* Find(ObjectId id) {
-        Object* const* o = Pool().Get(id);
-        return o ? *o : nullptr;
-    }
-    static size_t LiveCount() { return Pool().size(); }
-
-private:
-    friend class Object;
-    static SlotPool<Object*, Object>& Pool();
+    /// The live object the handle names; nullptr when unset or destroyed.
+    static Object* Find(ObjectId id);
+    static size_t LiveCount();
 };
 
 /// A handle to an object of type T (T derives from Object). Copyable, cheap, never dangles.

@@ -149,6 +149,39 @@ const OpInfo* TypeInfo::FindOp(std::string_view name, size_t argCount) const {
     return first;
 }
 
+namespace detail {
+
+void PutField(TypeInfo& info, std::string_view name, const TypeDesc* type, uint32_t flags,
+              decltype(FieldInfo::address) address, decltype(FieldInfo::getter) getter,
+              decltype(FieldInfo::setter) setter) {
+    FieldInfo f{std::string(name), type, flags, address, getter, setter};
+    for (auto& existing : info.fields)
+        if (existing.name == f.name) {
+            existing = std::move(f);
+            return;
+        }
+    info.fields.push_back(std::move(f));
+}
+
+void PutOp(TypeInfo& info, std::string_view name, std::span<const TypeDesc* const> params,
+           const TypeDesc* result, decltype(OpInfo::call) call) {
+    OpInfo op{std::string(name), {params.begin(), params.end()}, result, call};
+    for (auto& existing : info.ops)
+        if (existing.name == op.name && existing.params.size() == op.params.size()) {
+            existing = std::move(op);
+            return;
+        }
+    info.ops.push_back(std::move(op));
+}
+
+bool CheckArgCount(size_t given, size_t expected, ReadContext& c) {
+    if (given == expected) return true;
+    c.Error("expects " + std::to_string(expected) + " argument(s), got " + std::to_string(given));
+    return false;
+}
+
+} // namespace detail
+
 std::string AssetPathOf(const Asset& a) {
     return a.path();
 }

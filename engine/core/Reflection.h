@@ -18,7 +18,7 @@
 // Class headers include ReflectionFwd.h, which declares the builder and holds the
 // enumerations by name, and write a `Reflect` in a header as a template over the builder.
 #include <array>
-#include <functional>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -137,14 +137,44 @@ struct TypeDesc {
     const TypeInfo& (*record)() = nullptr;
 };
 
+/// A call into the code generated for one field or operation: a plain function and the member
+/// pointer it applies, kept in place. A std::function here would cost each field of each
+/// registered type its own manager and invoker in every file that registers the type.
+template <class Sig> class Thunk;
+template <class R, class... A> class Thunk<R(A...)> {
+public:
+    using Fn = R (*)(const void* data, A... args);
+
+    Thunk() = default;
+    template <class D>
+    Thunk(Fn fn, const D& data)
+        : m_fn(fn) {
+        static_assert(sizeof(D) <= sizeof(m_data) && std::is_trivially_copyable_v<D>);
+        std::memcpy(m_data, &data, sizeof(D));
+    }
+    explicit operator bool() const { return m_fn != nullptr; }
+    R operator()(A... args) const { return m_fn(m_data, static_cast<A>(args)...); }
+
+    /// The data the thunk was made with, inside its function.
+    template <class D> static D Data(const void* data) {
+        D d;
+        std::memcpy(&d, data, sizeof(D));
+        return d;
+    }
+
+private:
+    Fn m_fn = nullptr;
+    alignas(void*) unsigned char m_data[2 * sizeof(void*)] = {}; // a member function pointer
+};
+
 struct FieldInfo {
     std::string name;
     const TypeDesc* type = nullptr;
     uint32_t flags = kSerialized;
-    std::function<void*(void*)> address; // plain fields
+    Thunk<void*(void*)> address; // plain fields
     // Properties (no address): a getter and a setter that may run side effects.
-    std::function<Value(const void*, WriteContext&)> getter;
-    std::function<bool(void*, const Value&, ReadContext&)> setter;
+    Thunk<Value(const void*, WriteContext&)> getter;
+    Thunk<bool(void*, const Value&, ReadContext&)> setter;
 
     bool serialized() const { return flags & kSerialized; }
     Value Get(const void* self, WriteContext& c) const {
@@ -160,7 +190,7 @@ struct OpInfo {
     std::vector<const TypeDesc*> params;
     const TypeDesc* result = nullptr; // nullptr: returns nothing
     /// Converts `args` (errors go to `c`) and calls; nullopt when the arguments do not fit.
-    std::function<std::optional<Value>(void* self, std::span<const Value> args, ReadContext& c)> call;
+    Thunk<std::optional<Value>(void* self, std::span<const Value> args, ReadContext& c)> call;
 };
 
 /// A registered class: a record, a component, an asset or one of the engine's object kinds.
@@ -624,6 +654,65 @@ template <class T> const TypeDesc& DescOf() {
 // ---------------------------------------------------------------------------------------
 // Building a TypeInfo
 
+namespace detail {
+/// The type-independent half of registering a field or an operation, compiled once: a
+/// derived class re-registering a field's name replaces the base's entry; an operation's
+/// name with the same arity replaces it too, another arity is an overload beside it.
+void PutField(TypeInfo& info, std::string_view name, const TypeDesc* type, uint32_t flags,
+              decltype(FieldInfo::address) address, decltype(FieldInfo::getter) getter = {},
+              decltype(FieldInfo::setter) setter = {});
+void PutOp(TypeInfo& info, std::string_view name, std::span<const TypeDesc* const> params,
+           const TypeDesc* result, decltype(OpInfo::call) call);
+/// False, with the message in `c`, when `given` arguments came for `expected` parameters.
+bool CheckArgCount(size_t given, size_t expected, ReadContext& c);
+
+template <class T, class M> void* MemberAddress(const void* data, void* self) {
+    return &(static_cast<T*>(self)->*Thunk<void*(void*)>::Data<M>(data));
+}
+template <class T, class F, class G> Value GetVia(const void* data, const void* self, WriteContext& c) {
+    auto getter = Thunk<Value(const void*, WriteContext&)>::Data<G>(data);
+    auto v = (static_cast<const T*>(self)->*getter)();
+    return DescOf<decltype(v)>().write(&v, c);
+}
+template <class T, class F, class S>
+bool SetVia(const void* data, void* self, const Value& v, ReadContext& c) {
+    auto setter = Thunk<bool(void*, const Value&, ReadContext&)>::Data<S>(data);
+    std::remove_cvref_t<F> tmp{};
+    if (!DescOf<F>().read(&tmp, v, c)) return false;
+    (static_cast<T*>(self)->*setter)(tmp);
+    return true;
+}
+
+template <size_t I, class V> bool ReadArg(V& out, const Value& v, ReadContext& c) {
+    ReadContext::Scope s(c, "argument " + std::to_string(I + 1));
+    return DescOf<V>().read(&out, v, c);
+}
+
+template <class T, class M, class R, class... A, size_t... I>
+std::optional<Value> CallWith(M fn, void* self, std::span<const Value> args, ReadContext& c,
+                              std::index_sequence<I...>) {
+    (void)args;
+    std::tuple<std::remove_cvref_t<A>...> converted{};
+    bool ok = true;
+    ((ok = ok && ReadArg<I>(std::get<I>(converted), args[I], c)), ...);
+    if (!ok) return std::nullopt;
+    if constexpr (std::is_void_v<R>) {
+        (static_cast<T*>(self)->*fn)(std::get<I>(converted)...);
+        return Value();
+    } else {
+        auto r = (static_cast<T*>(self)->*fn)(std::get<I>(converted)...);
+        WriteContext w;
+        return DescOf<std::remove_cvref_t<R>>().write(&r, w);
+    }
+}
+template <class T, class M, class R, class... A>
+std::optional<Value> CallOp(const void* data, void* self, std::span<const Value> args, ReadContext& c) {
+    if (!CheckArgCount(args.size(), sizeof...(A), c)) return std::nullopt;
+    auto fn = decltype(OpInfo::call)::Data<M>(data);
+    return CallWith<T, M, R, A...>(fn, self, args, c, std::index_sequence_for<A...>{});
+}
+} // namespace detail
+
 template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info)
@@ -632,129 +721,56 @@ public:
 
     /// A field read from data files and copied by clones.
     template <class F, class C>
-    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, F C::*member) {
-        return Add(std::move(name), member, kSerialized);
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string_view name, F C::*member) {
+        return Add(name, member, kSerialized);
     }
     /// A working field: the automation driver can read and write it; files and clones cannot.
     template <class F, class C>
-    requires std::is_base_of_v<C, T> TypeBuilder& State(std::string name, F C::*member) {
-        return Add(std::move(name), member, kState);
+    requires std::is_base_of_v<C, T> TypeBuilder& State(std::string_view name, F C::*member) {
+        return Add(name, member, kState);
     }
     /// A field behind a getter and a setter (e.g. `enabled`, which runs OnEnable/OnDisable).
     template <class F, class C, class D>
     requires std::is_base_of_v<C, T> && std::is_base_of_v<D, T> TypeBuilder&
-    Property(std::string name, F (C::*getter)() const, void (D::*setter)(F), uint32_t flags = kSerialized) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.type = &DescOf<F>();
-        f.flags = flags;
-        f.getter = [getter](const void* self, WriteContext& c) {
-            F v = (static_cast<const T*>(self)->*getter)();
-            return DescOf<F>().write(&v, c);
-        };
-        f.setter = [setter](void* self, const Value& v, ReadContext& c) {
-            std::remove_cvref_t<F> tmp{};
-            if (!DescOf<F>().read(&tmp, v, c)) return false;
-            (static_cast<T*>(self)->*setter)(tmp);
-            return true;
-        };
-        Replace(std::move(f));
+    Property(std::string_view name, F (C::*getter)() const, void (D::*setter)(F),
+             uint32_t flags = kSerialized) {
+        using G = decltype(getter);
+        using S = decltype(setter);
+        detail::PutField(m_info, name, &DescOf<F>(), flags, {}, {&detail::GetVia<T, F, G>, getter},
+                         {&detail::SetVia<T, F, S>, setter});
         return *this;
     }
     /// A read-only property, visible to the driver.
     template <class F, class C>
-    requires std::is_base_of_v<C, T> TypeBuilder& Getter(std::string name, F (C::*getter)() const) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.type = &DescOf<F>();
-        f.flags = kState;
-        f.getter = [getter](const void* self, WriteContext& c) {
-            auto v = (static_cast<const T*>(self)->*getter)();
-            return DescOf<decltype(v)>().write(&v, c);
-        };
-        Replace(std::move(f));
+    requires std::is_base_of_v<C, T> TypeBuilder& Getter(std::string_view name, F (C::*getter)() const) {
+        using G = decltype(getter);
+        detail::PutField(m_info, name, &DescOf<F>(), kState, {}, {&detail::GetVia<T, F, G>, getter});
         return *this;
     }
 
     /// An operation callable by name (delayed calls, scene bindings, the driver).
     template <class R, class C, class... A>
-    requires std::is_base_of_v<C, T> TypeBuilder& Op(std::string name, R (C::*fn)(A...)) {
-        return AddOp<R, A...>(std::move(name), [fn](void* self, auto&&... a) -> R {
-            return (static_cast<T*>(self)->*fn)(std::forward<decltype(a)>(a)...);
-        });
+    requires std::is_base_of_v<C, T> TypeBuilder& Op(std::string_view name, R (C::*fn)(A...)) {
+        return AddOp<R, A...>(name, fn);
     }
     template <class R, class C, class... A>
-    requires std::is_base_of_v<C, T> TypeBuilder& Op(std::string name, R (C::*fn)(A...) const) {
-        return AddOp<R, A...>(std::move(name), [fn](void* self, auto&&... a) -> R {
-            return (static_cast<const T*>(self)->*fn)(std::forward<decltype(a)>(a)...);
-        });
+    requires std::is_base_of_v<C, T> TypeBuilder& Op(std::string_view name, R (C::*fn)(A...) const) {
+        return AddOp<R, A...>(name, fn);
     }
 
 private:
-    template <class F, class C> TypeBuilder& Add(std::string name, F C::*member, uint32_t flags) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.type = &DescOf<F>();
-        f.flags = flags;
-        f.address = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
-        Replace(std::move(f));
+    template <class F, class C> TypeBuilder& Add(std::string_view name, F C::*member, uint32_t flags) {
+        detail::PutField(m_info, name, &DescOf<F>(), flags, {&detail::MemberAddress<T, F C::*>, member});
         return *this;
     }
 
-    void Replace(FieldInfo f) {
-        for (auto& existing : m_info.fields)
-            if (existing.name == f.name) {
-                existing = std::move(f);
-                return;
-            }
-        m_info.fields.push_back(std::move(f));
-    }
-
-    template <class R, class... A, class Fn> TypeBuilder& AddOp(std::string name, Fn invoke) {
-        OpInfo op;
-        op.name = std::move(name);
-        op.params = {&DescOf<std::remove_cvref_t<A>>()...};
-        if constexpr (!std::is_void_v<R>) op.result = &DescOf<std::remove_cvref_t<R>>();
-        op.call = [invoke](void* self, std::span<const Value> args, ReadContext& c) -> std::optional<Value> {
-            constexpr size_t n = sizeof...(A);
-            if (args.size() != n) {
-                c.Error("expects " + std::to_string(n) + " argument(s), got " + std::to_string(args.size()));
-                return std::nullopt;
-            }
-            return CallWith<R, A...>(invoke, self, args, c, std::index_sequence_for<A...>{});
-        };
-        // A derived class re-registering a name with the same arity replaces the base's entry;
-        // another arity is an overload beside it.
-        for (auto& existing : m_info.ops)
-            if (existing.name == op.name && existing.params.size() == op.params.size()) {
-                existing = std::move(op);
-                return *this;
-            }
-        m_info.ops.push_back(std::move(op));
+    template <class R, class... A, class M> TypeBuilder& AddOp(std::string_view name, M fn) {
+        const TypeDesc* const params[] = {&DescOf<std::remove_cvref_t<A>>()..., nullptr};
+        const TypeDesc* result = nullptr;
+        if constexpr (!std::is_void_v<R>) result = &DescOf<std::remove_cvref_t<R>>();
+        detail::PutOp(m_info, name, std::span(params, sizeof...(A)), result,
+                      {&detail::CallOp<T, M, R, A...>, fn});
         return *this;
-    }
-
-    template <class R, class... A, class Fn, size_t... I>
-    static std::optional<Value> CallWith(Fn& invoke, void* self, std::span<const Value> args, ReadContext& c,
-                                         std::index_sequence<I...>) {
-        (void)args;
-        std::tuple<std::remove_cvref_t<A>...> converted{};
-        bool ok = true;
-        ((ok = ok && ReadArg<I>(std::get<I>(converted), args[I], c)), ...);
-        if (!ok) return std::nullopt;
-        if constexpr (std::is_void_v<R>) {
-            invoke(self, std::get<I>(converted)...);
-            return Value();
-        } else {
-            auto r = invoke(self, std::get<I>(converted)...);
-            WriteContext w;
-            return DescOf<std::remove_cvref_t<R>>().write(&r, w);
-        }
-    }
-
-    template <size_t I, class V> static bool ReadArg(V& out, const Value& v, ReadContext& c) {
-        ReadContext::Scope s(c, "argument " + std::to_string(I + 1));
-        return DescOf<V>().read(&out, v, c);
     }
 
     TypeInfo& m_info;

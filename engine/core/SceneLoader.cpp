@@ -363,7 +363,7 @@ struct SceneLoader::Cloner {
         remap.map[src.transform()->id().serial] = dst->transform()->id();
         pairs.emplace_back(src.transform(), dst->transform());
         for (size_t i = 1; i < src.components().size(); ++i) {
-            const Component* c = src.components()[i].get();
+            const Component* c = src.components()[i];
             const TypeInfo* t = c->type();
             if (!t || !t->createComponent) {
                 Log::EngineF(LogLevel::Warning, "object",

@@ -147,9 +147,11 @@ void Scheduler::Invoke(ObjectId owner, const OpInfo* op, float delay, float repe
 }
 
 void Scheduler::CancelInvoke(ObjectId owner, std::string_view op) {
+    bool any = false;
     for (auto& p : m_invokes)
-        if (p.owner == owner && (op.empty() || p.op->name == op)) p.cancelled = true;
-    if (!m_inInvokes) std::erase_if(m_invokes, [](const PendingInvoke& p) { return p.cancelled; });
+        if (p.owner == owner && !p.cancelled && (op.empty() || p.op->name == op)) any = p.cancelled = true;
+    // Every destroyed component cancels its calls: most have none to take out.
+    if (any && !m_inInvokes) std::erase_if(m_invokes, [](const PendingInvoke& p) { return p.cancelled; });
 }
 
 bool Scheduler::IsInvoking(ObjectId owner, std::string_view op) const {

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Handle.h"
+
 namespace engine {
 
 namespace detail {
@@ -27,13 +29,6 @@ template <class Tag> uint32_t NextSerial() {
     return s;
 }
 } // namespace detail
-
-template <class Tag> struct Handle {
-    uint32_t index = 0;
-    uint32_t serial = 0; // 0: no allocation
-    constexpr bool IsSet() const { return serial != 0; }
-    constexpr bool operator==(const Handle&) const = default;
-};
 
 template <class T, class Tag = T> class SlotPool {
 public:
@@ -110,7 +105,7 @@ private:
     }
 
     // Each block is sized once and never grows, so a slot never moves (the outer vector moves
-    // only the blocks' buffers). <memory> would triple what every object header costs.
+    // only the blocks' buffers). <memory> would triple what including the pool costs.
     std::vector<std::vector<Slot>> m_blocks;
     std::vector<uint32_t> m_free;
     uint32_t m_slotCount = 0;

@@ -301,10 +301,10 @@ Component* TargetNavigator::FirstLive(const TypeInfo& type) const {
     Component* inactive = nullptr;
     for (GameObject* go : m_engine.SceneObjects()) {
         if (go->IsDestroying()) continue;
-        for (auto& c : go->components()) {
-            if (c->IsDestroying() || !type.IsInstance(c.get())) continue;
-            if (go->activeInHierarchy()) return c.get();
-            if (!inactive) inactive = c.get();
+        for (Component* c : go->components()) {
+            if (c->IsDestroying() || !type.IsInstance(c)) continue;
+            if (go->activeInHierarchy()) return c;
+            if (!inactive) inactive = c;
         }
     }
     return inactive;

@@ -1,9 +1,6 @@
 #include "engine/net/WebRequest.h"
 
-// The calls go through pointers, which the checking macros of curl.h cannot wrap.
-#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <map>
 #include <mutex>
@@ -13,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -20,8 +18,8 @@ struct WebRequest::Private {};
 
 namespace {
 
-std::atomic<size_t> g_pending{0};
-
+// libcurl and the TLS, name and compression libraries it brings are opened by the first
+// request: most starts send none, and loading them cost a large part of the start.
 #define STONEDELVER_CURL_FUNCTIONS(X)                                                                        \
     X(curl_global_init)                                                                                      \
     X(curl_free)                                                                                             \
@@ -31,6 +29,10 @@ std::atomic<size_t> g_pending{0};
     X(curl_easy_getinfo)                                                                                     \
     X(curl_easy_strerror)                                                                                    \
     X(curl_easy_cleanup)                                                                                     \
+    X(curl_url)                                                                                              \
+    X(curl_url_set)                                                                                          \
+    X(curl_url_get)                                                                                          \
+    X(curl_url_cleanup)                                                                                      \
     X(curl_multi_init)                                                                                       \
     X(curl_multi_add_handle)                                                                                 \
     X(curl_multi_remove_handle)                                                                              \
@@ -38,81 +40,45 @@ std::atomic<size_t> g_pending{0};
     X(curl_multi_info_read)                                                                                  \
     X(curl_multi_poll)                                                                                       \
     X(curl_multi_wakeup)                                                                                     \
-    X(curl_multi_cleanup)                                                                                    \
-    X(curl_url)                                                                                              \
-    X(curl_url_set)                                                                                          \
-    X(curl_url_get)                                                                                          \
-    X(curl_url_cleanup)
+    X(curl_multi_cleanup)
+STONEDELVER_CURL_FUNCTIONS(STONEDELVER_LIBRARY_POINTER)
 
-/// libcurl, loaded (dlopen) by the first request: a run that sends none never maps it and the
-/// two dozen libraries it brings.
-struct Curl {
-#define STONEDELVER_CURL_POINTER(name) decltype(&::name) name = nullptr;
-    STONEDELVER_CURL_FUNCTIONS(STONEDELVER_CURL_POINTER)
-#undef STONEDELVER_CURL_POINTER
-    bool loaded = false;
-    std::string error; // why it did not load
-};
+std::atomic<size_t> g_pending{0};
 
-Curl LoadCurl() {
-    Curl c;
-    // Kept for the run: the worker's multi handle lives until the program ends.
-    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        c.error = std::string("the web library cannot be loaded: ") + (why ? why : "libcurl.so.4");
-        return c;
-    }
-    auto find = [&](const char* name) -> void* {
-        void* sym = dlsym(handle, name);
-        if (!sym && c.error.empty()) c.error = std::string("the web library lacks ") + name;
-        return sym;
-    };
-#define STONEDELVER_CURL_FIND(name) c.name = reinterpret_cast<decltype(c.name)>(find(#name));
-    STONEDELVER_CURL_FUNCTIONS(STONEDELVER_CURL_FIND)
-#undef STONEDELVER_CURL_FIND
-    c.loaded = c.error.empty() && c.curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!c.loaded && c.error.empty()) c.error = "the web library did not start";
-    return c;
+/// Opens libcurl once; empty when it can be used, else why not.
+const std::string& EnsureCurl() {
+    static const std::string error = [] {
+        SharedLibrary library("libcurl.so.4", "the network library");
+        STONEDELVER_CURL_FUNCTIONS(STONEDELVER_LIBRARY_FIND)
+        if (library.loaded()) curl_global_init(CURL_GLOBAL_DEFAULT);
+        return library.error();
+    }();
+    return error;
 }
 
-const Curl& Lib() {
-    static const Curl c = LoadCurl();
-    return c;
-}
-
-/// As libcurl escapes form fields: every byte but letters, digits and "-._~" as %XX.
 std::string Escape(const std::string& s) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char ch : s) {
-        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' ||
-            ch == '.' || ch == '_' || ch == '~') {
-            out += char(ch);
-        } else {
-            out += '%';
-            out += kHex[ch >> 4];
-            out += kHex[ch & 15];
-        }
-    }
+    // The handle argument is unused by libcurl since 7.82.
+    char* e = curl_easy_escape(nullptr, s.data(), int(s.size()));
+    if (!e) return {};
+    std::string out(e);
+    curl_free(e);
     return out;
 }
 
 std::string UrlPart(CURLU* u, CURLUPart part) {
     char* p = nullptr;
-    if (Lib().curl_url_get(u, part, &p, 0) != CURLUE_OK || !p) return {};
+    if (curl_url_get(u, part, &p, 0) != CURLUE_OK || !p) return {};
     std::string out(p);
-    Lib().curl_free(p);
+    curl_free(p);
     return out;
 }
 
 bool IsLoopbackHost(const std::string& url) {
-    CURLU* u = Lib().curl_url();
+    CURLU* u = curl_url();
     std::string host;
-    if (Lib().curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK)
         host = UrlPart(u, CURLUPART_HOST);
-    Lib().curl_url_cleanup(u);
+    curl_url_cleanup(u);
     return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
@@ -137,12 +103,12 @@ public:
         ++g_pending;
         std::lock_guard lock(m_mutex);
         if (!m_thread.joinable()) {
-            m_multi = Lib().curl_multi_init();
+            m_multi = curl_multi_init();
             m_stop = false;
             m_thread = std::thread([this] { Run(); });
         }
         m_incoming.push_back(std::move(t));
-        Lib().curl_multi_wakeup(m_multi);
+        curl_multi_wakeup(m_multi);
     }
 
     /// Ends the thread; with `deliver`, aborted requests complete with an error.
@@ -152,10 +118,10 @@ public:
             if (!m_thread.joinable()) return;
             m_stop = true;
             m_deliverOnStop = deliver;
-            Lib().curl_multi_wakeup(m_multi);
+            curl_multi_wakeup(m_multi);
         }
         m_thread.join();
-        Lib().curl_multi_cleanup(m_multi);
+        curl_multi_cleanup(m_multi);
         m_multi = nullptr;
     }
 
@@ -182,37 +148,37 @@ private:
     }
 
     bool Begin(Transfer& t) {
-        t.easy = Lib().curl_easy_init();
+        t.easy = curl_easy_init();
         if (!t.easy) return false;
         CURL* e = t.easy;
         const std::string& url = t.request->url();
-        Lib().curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        Lib().curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        Lib().curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        Lib().curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        Lib().curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        Lib().curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        Lib().curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        Lib().curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.options.connectTimeoutMs);
-        Lib().curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.options.totalTimeoutMs);
-        Lib().curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.options.maxReplyBytes));
-        Lib().curl_easy_setopt(e, CURLOPT_POST, 1L);
-        Lib().curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.body.size()));
-        Lib().curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.c_str());
-        Lib().curl_easy_setopt(e, CURLOPT_USERAGENT, "Stonedelver");
-        Lib().curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
-        Lib().curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        Lib().curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-        Lib().curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.options.connectTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.options.totalTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.options.maxReplyBytes));
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.c_str());
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Stonedelver");
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
         // A proxy from the environment must not see traffic meant for this machine.
-        if (IsLoopbackHost(url)) Lib().curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
-        return Lib().curl_multi_add_handle(m_multi, e) == CURLM_OK;
+        if (IsLoopbackHost(url)) curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
+        return curl_multi_add_handle(m_multi, e) == CURLM_OK;
     }
 
     void Deliver(std::unique_ptr<Transfer> t, long code, std::string text, std::string error) {
         if (t->easy) {
-            Lib().curl_multi_remove_handle(m_multi, t->easy);
-            Lib().curl_easy_cleanup(t->easy);
+            curl_multi_remove_handle(m_multi, t->easy);
+            curl_easy_cleanup(t->easy);
             t->easy = nullptr;
         }
         MainThread::Post([request = std::move(t->request), code, text = std::move(text),
@@ -228,12 +194,12 @@ private:
         std::unique_ptr<Transfer> t = std::move(it->second);
         m_active.erase(it);
         long code = 0;
-        Lib().curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
         std::string error;
         if (t->tooLarge || result == CURLE_FILESIZE_EXCEEDED)
             error = "reply larger than " + std::to_string(t->options.maxReplyBytes) + " bytes";
         else if (result != CURLE_OK)
-            error = t->errorBuffer[0] ? t->errorBuffer : Lib().curl_easy_strerror(result);
+            error = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(result);
         else if (code < 200 || code >= 300) // redirects are not followed, so 3xx is no answer either
             error = "HTTP status " + std::to_string(code);
         std::string text = (result == CURLE_OK && !t->tooLarge) ? std::move(t->reply) : std::string();
@@ -260,15 +226,15 @@ private:
                 TakeIncoming();
             }
             int running = 0;
-            Lib().curl_multi_perform(m_multi, &running);
+            curl_multi_perform(m_multi, &running);
             int left = 0;
-            while (CURLMsg* msg = Lib().curl_multi_info_read(m_multi, &left)) {
+            while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 Transfer* raw = nullptr;
-                Lib().curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
                 Complete(raw, msg->data.result);
             }
-            Lib().curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
         }
         std::lock_guard lock(m_mutex);
         for (auto& t : m_incoming)
@@ -279,8 +245,8 @@ private:
                 Deliver(std::move(t), 0, {}, "request aborted: shutting down");
             } else {
                 if (t->easy) {
-                    Lib().curl_multi_remove_handle(m_multi, t->easy);
-                    Lib().curl_easy_cleanup(t->easy);
+                    curl_multi_remove_handle(m_multi, t->easy);
+                    curl_easy_cleanup(t->easy);
                 }
                 --g_pending;
             }
@@ -309,8 +275,8 @@ std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const Form&
         MainThread::Post([request] { request->Finish(0, {}, "no internet connection (offline)"); });
         return request;
     }
-    if (!Lib().loaded) {
-        MainThread::Post([request] { request->Finish(0, {}, Lib().error); });
+    if (const std::string& error = EnsureCurl(); !error.empty()) {
+        MainThread::Post([request, error] { request->Finish(0, {}, error); });
         return request;
     }
     WebRequestWorker::Get().Submit(request, EncodeForm(form), options);
@@ -319,6 +285,7 @@ std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const Form&
 
 std::string WebRequest::EncodeForm(const Form& form) {
     std::string out;
+    if (!EnsureCurl().empty()) return out;
     for (auto& [name, value] : form) {
         if (!out.empty()) out += '&';
         out += Escape(name);
@@ -329,15 +296,15 @@ std::string WebRequest::EncodeForm(const Form& form) {
 }
 
 std::string WebRequest::LogTarget() const {
-    if (!Lib().loaded) return "(unreadable address)";
-    CURLU* u = Lib().curl_url();
     std::string out = "(unreadable address)";
-    if (Lib().curl_url_set(u, CURLUPART_URL, m_url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    if (!EnsureCurl().empty()) return out;
+    CURLU* u = curl_url();
+    if (curl_url_set(u, CURLUPART_URL, m_url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
         out = UrlPart(u, CURLUPART_SCHEME) + "://" + UrlPart(u, CURLUPART_HOST);
         if (std::string port = UrlPart(u, CURLUPART_PORT); !port.empty()) out += ":" + port;
         out += UrlPart(u, CURLUPART_PATH);
     }
-    Lib().curl_url_cleanup(u);
+    curl_url_cleanup(u);
     return out;
 }
 

@@ -20,6 +20,7 @@ namespace engine {
 
 class Rigidbody2D;
 class PhysicsSystem;
+class IContactListener;
 
 class Collider2D : public Behaviour {
 public:
@@ -84,17 +85,33 @@ private:
     std::vector<b2Fixture*> m_fixtures; // one, or one per segment of an edge chain
     b2Body* m_ownBody = nullptr;        // static body of a collider without Rigidbody2D
     int m_simIndex = -1;
-    uint64_t m_attachSerial = 0; // the system's body-set serial when the attachment was found
+    bool m_attachKnown = false; // no body came or went on the object or above it since it was found
     const Transform* m_attachParent = nullptr;
     Vector2 m_syncedPosition; // pose of m_ownBody's object
     float m_syncedRotation = 0;
-    // Inputs of the last shape-to-body computation for a root object, to skip it when unchanged.
+    // Inputs of the last shape-to-body computation, to skip it when unchanged.
     bool m_localKnown = false;
+    const Transform* m_localFromParent = nullptr;
+    Affine2D m_localFromParentFrame;
     Vector3 m_localFromPosition, m_localFromScale;
     float m_localFromRotation = 0;
     Vector2 m_localFromBodyP;
     float m_localFromBodyC = 1, m_localFromBodyS = 0;
     Affine2D m_localCached;
+    /// The contact listeners of an object's components, found once per change of its
+    /// component list (a cast per component and contact would cost more than the contact).
+    struct Listeners {
+        const GameObject* object = nullptr;
+        uint64_t serial = 0;
+        int count = 0; // -1: more than fit, searched at each delivery
+        struct Entry {
+            uint32_t index; // in the object's components
+            IContactListener* listener;
+            Behaviour* behaviour; // the same component, when it is a behaviour
+        };
+        Entry at[4];
+    };
+    Listeners m_ownListeners, m_bodyListeners;
 };
 
 } // namespace engine

@@ -43,6 +43,11 @@ b2BodyType ToB2(RigidbodyType2D t) {
     return b2_dynamicBody;
 }
 
+bool Same(const Affine2D& x, const Affine2D& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty &&
+           x.tz == y.tz;
+}
+
 Affine2D BodyFrame(const b2Body* b) {
     const b2Transform& xf = b->GetTransform();
     return {xf.q.c, xf.q.s, -xf.q.s, xf.q.c, xf.p.x, xf.p.y, 0};
@@ -263,7 +268,7 @@ void PhysicsSystem::Add(Rigidbody2D* rb) {
     }
     rb->m_simIndex = int(m_bodies.size());
     m_bodies.push_back(rb);
-    ++m_bodySetSerial;
+    ForgetAttachments(rb);
 }
 
 void PhysicsSystem::Add(Collider2D* c) {
@@ -308,7 +313,18 @@ void PhysicsSystem::Drop(Rigidbody2D* rb) {
     }
     DestroyBody(rb);
     Unlist(m_bodies, rb);
-    ++m_bodySetSerial;
+    ForgetAttachments(rb);
+}
+
+void PhysicsSystem::ForgetAttachments(Rigidbody2D* rb) {
+    // Only colliders on the body's object and below it can attach to it.
+    auto visit = [](auto&& self, const Transform* t) -> void {
+        for (const auto& comp : t->gameObject()->components())
+            if (auto* c = dynamic_cast<Collider2D*>(comp.get())) c->m_attachKnown = false;
+        for (const Transform* child : t->children())
+            self(self, child);
+    };
+    visit(visit, rb->transform());
 }
 
 void PhysicsSystem::Drop(Collider2D* c) {
@@ -337,9 +353,10 @@ void PhysicsSystem::OnComponentDestroyed(Component* comp) {
 
 void PhysicsSystem::DestroyBody(Rigidbody2D* rb) {
     if (!rb->m_body) return;
-    for (Collider2D* c : m_colliders)
-        if (c->m_build.attached == rb || c->m_build.body == rb->m_body) {
-            c->m_fixtures.clear(); // they go with the body
+    // The fixtures go with the body; their colliders forget them.
+    for (b2Fixture* f = rb->m_body->GetFixtureList(); f; f = f->GetNext())
+        if (auto* c = static_cast<Collider2D*>(ObjectTable::Find(Unpack(f->GetUserData().pointer)))) {
+            c->m_fixtures.clear();
             c->m_build = {};
         }
     m_world->world.DestroyBody(rb->m_body);
@@ -459,9 +476,9 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
     Transform* t = c->transform();
     // Finding the body walks the parents; redo it only when bodies or the parent changed.
     Rigidbody2D* rb = c->m_build.attached;
-    if (!c->m_build.body || c->m_attachSerial != m_bodySetSerial || t->parent() != c->m_attachParent) {
+    if (!c->m_build.body || !c->m_attachKnown || t->parent() != c->m_attachParent) {
         rb = FindAttachment(c);
-        c->m_attachSerial = m_bodySetSerial;
+        c->m_attachKnown = true;
         c->m_attachParent = t->parent();
     }
     b2Body* target = nullptr;
@@ -496,24 +513,31 @@ void PhysicsSystem::SyncCollider(Collider2D* c) {
         target = c->m_ownBody;
     }
 
-    Affine2D local;
+    // The shape's map into the body changes only when the object moves against the body (a
+    // collider below the body's object, or a pose set by game code): computed again only when
+    // one of its inputs changed.
     const b2Transform& bx = target->GetTransform();
-    if (!t->parent() && c->m_localKnown && t->localPosition() == c->m_localFromPosition &&
-        t->localRotation() == c->m_localFromRotation && t->localScale() == c->m_localFromScale &&
-        bx.p.x == c->m_localFromBodyP.x && bx.p.y == c->m_localFromBodyP.y && bx.q.c == c->m_localFromBodyC &&
-        bx.q.s == c->m_localFromBodyS) {
-        local = c->m_localCached; // same inputs, same result
-    } else {
-        local = BodyFrame(target).Inverse() * t->localToWorld();
-        c->m_localKnown = !t->parent();
-        c->m_localFromPosition = t->localPosition();
+    const Transform* parent = t->parent();
+    const Affine2D parentToWorld = parent ? FrameOf(parent).toWorld : Affine2D{};
+    const Vector3 lp = t->localPosition();
+    if (!c->m_localKnown || parent != c->m_localFromParent ||
+        !Same(parentToWorld, c->m_localFromParentFrame) || lp != c->m_localFromPosition ||
+        t->localRotation() != c->m_localFromRotation || t->localScale() != c->m_localFromScale ||
+        bx.p.x != c->m_localFromBodyP.x || bx.p.y != c->m_localFromBodyP.y || bx.q.c != c->m_localFromBodyC ||
+        bx.q.s != c->m_localFromBodyS) {
+        const Affine2D world = parentToWorld * Affine2D::TRS(lp, t->localRotation(), t->localScale());
+        c->m_localCached = BodyFrame(target).Inverse() * world;
+        c->m_localKnown = true;
+        c->m_localFromParent = parent;
+        c->m_localFromParentFrame = parentToWorld;
+        c->m_localFromPosition = lp;
         c->m_localFromRotation = t->localRotation();
         c->m_localFromScale = t->localScale();
         c->m_localFromBodyP = {bx.p.x, bx.p.y};
         c->m_localFromBodyC = bx.q.c;
         c->m_localFromBodyS = bx.q.s;
-        c->m_localCached = local;
     }
+    const Affine2D& local = c->m_localCached;
     const PhysicsMaterial2D* mat = c->sharedMaterial          ? c->sharedMaterial.get()
                                    : rb && rb->sharedMaterial ? rb->sharedMaterial.get()
                                                               : nullptr;
@@ -626,12 +650,26 @@ void PhysicsSystem::WriteBack() {
 // Notifications
 
 template <class F> void PhysicsSystem::ForEachListener(Collider2D* c, F&& f) {
-    auto callObject = [&](GameObject* go) {
-        if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
-        const ObjectId goId = go->id();
+    auto refresh = [](Collider2D::Listeners& cache, const GameObject* go) {
+        if (!go || (cache.object == go && cache.serial == go->componentsSerial())) return;
+        cache.object = go;
+        cache.serial = go->componentsSerial();
+        cache.count = 0;
+        const auto& comps = go->components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            auto* l = dynamic_cast<IContactListener*>(comps[i]);
+            if (!l) continue;
+            if (cache.count == int(std::size(cache.at))) {
+                cache.count = -1;
+                return;
+            }
+            cache.at[cache.count++] = {uint32_t(i), l, dynamic_cast<Behaviour*>(comps[i])};
+        }
+    };
+    auto callByIndex = [&](GameObject* go, ObjectId goId, size_t from) {
         // By index: a callback may add components to the object.
-        for (size_t i = 0; i < go->components().size(); ++i) {
-            Component* comp = go->components()[i].get();
+        for (size_t i = from; i < go->components().size(); ++i) {
+            Component* comp = go->components()[i];
             auto* l = dynamic_cast<IContactListener*>(comp);
             if (!l || comp->IsDestroying()) continue;
             if (auto* b = dynamic_cast<Behaviour*>(comp); b && !b->isActiveAndEnabled()) continue;
@@ -639,12 +677,37 @@ template <class F> void PhysicsSystem::ForEachListener(Collider2D* c, F&& f) {
             if (!ObjectTable::Find(goId) || !go->activeInHierarchy()) return;
         }
     };
+    // The lists are copied: a callback may destroy the collider that holds them.
+    auto callObject = [&](GameObject* go, const Collider2D::Listeners& list) {
+        if (!go || go->IsDestroying() || !go->activeInHierarchy()) return;
+        const ObjectId goId = go->id();
+        const uint64_t serial = go->componentsSerial();
+        if (list.count < 0) return callByIndex(go, goId, 0);
+        size_t next = 0;
+        for (int k = 0; k < list.count && go->componentsSerial() == serial; ++k) {
+            const Collider2D::Listeners::Entry& e = list.at[k];
+            next = e.index + 1;
+            if (go->components()[e.index]->IsDestroying()) continue;
+            if (e.behaviour && !e.behaviour->isActiveAndEnabled()) continue;
+            f(*e.listener);
+            if (!ObjectTable::Find(goId) || !go->activeInHierarchy()) return;
+        }
+        // Components came or went during a callback: the rest as the list now stands.
+        if (go->componentsSerial() != serial) callByIndex(go, goId, next);
+    };
     GameObject* own = c->gameObject();
     Rigidbody2D* rb = c->m_build.attached;
     GameObject* bodyObject = rb ? rb->gameObject() : nullptr;
     const ObjectId bodyId = bodyObject ? bodyObject->id() : ObjectId{};
-    callObject(own);
-    if (bodyObject && bodyObject != own && ObjectTable::Find(bodyId)) callObject(bodyObject);
+    refresh(c->m_ownListeners, own);
+    const Collider2D::Listeners ownList = c->m_ownListeners;
+    Collider2D::Listeners bodyList;
+    if (bodyObject && bodyObject != own) {
+        refresh(c->m_bodyListeners, bodyObject);
+        bodyList = c->m_bodyListeners;
+    }
+    callObject(own, ownList);
+    if (bodyObject && bodyObject != own && ObjectTable::Find(bodyId)) callObject(bodyObject, bodyList);
 }
 
 void PhysicsSystem::Deliver() {
@@ -661,7 +724,8 @@ void PhysicsSystem::DeliverRound() {
     changes.swap(m_world->changes);
     m_world->changeIndex.Clear();
     ++m_callbackDepth;
-    auto resolve = [](ObjectId id) { return dynamic_cast<Collider2D*>(ObjectTable::Find(id)); };
+    // An id names one object for the whole run, and these were colliders' ids.
+    auto resolve = [](ObjectId id) { return static_cast<Collider2D*>(ObjectTable::Find(id)); };
     for (const Change& ch : changes) {
         const bool after = m_world->IsTouching(ch.key);
         if (after == ch.before) continue;

@@ -61,6 +61,8 @@ private:
     void Drop(Rigidbody2D* rb);
     void Drop(Collider2D* c);
     void DestroyBody(Rigidbody2D* rb);
+    /// The colliders that may attach to `rb` look for their body again at their next sync.
+    static void ForgetAttachments(Rigidbody2D* rb);
     void DestroyFixture(Collider2D* c);
     void SyncBody(Rigidbody2D* rb);
     void SyncCollider(Collider2D* c);
@@ -85,7 +87,6 @@ private:
     std::vector<Collider2D*> m_colliders;
     std::vector<ObjectId> m_deferredRemovals;
     std::vector<ParentFrame> m_parentFrames; // valid within one Sync or WriteBack
-    uint64_t m_bodySetSerial = 1;            // changes whenever a Rigidbody2D comes or goes
     int m_callbackDepth = 0;
     bool m_inStep = false;
 };

@@ -50,59 +50,174 @@ PremulImage Halve(const PremulImage& s) {
     return d;
 }
 
-/// The part `part` of `s` resampled bilinearly to `w` × `h`, pixel centres aligned
-/// (premultiplied, so edges do not darken): each pixel as in the whole picture.
-PremulImage Resample(const PremulImage& s, int w, int h, PixelRect part) {
+/// Runs rows(first, last) over [0, count) split into bands on the pool when the work
+/// (`pixels` written) is worth waking workers for; any split gives the same pixels.
+template <class F> void InBands(BandPool* pool, int count, size_t pixels, F&& rows) {
+    constexpr size_t kPixelsPerBand = 65536;
+    const int bands = pool ? std::clamp(int(pixels / kPixelsPerBand), 1, std::min(pool->bands(), count)) : 1;
+    if (bands <= 1) {
+        rows(0, count);
+        return;
+    }
+    auto job = [&](int band) { rows(count * band / bands, count * (band + 1) / bands); };
+    pool->Run(job, bands);
+}
+
+/// A pixel's four channels at 16 bits each (0xAARRGGBB → 0x00AA00RR00GG00BB), so that one
+/// 64-bit multiply weighs all four without carries between them.
+inline uint64_t Spread(uint32_t p) {
+    uint64_t t = p;
+    t = (t | t << 16) & 0x0000FFFF0000FFFFull;
+    return (t | t << 8) & 0x00FF00FF00FF00FFull;
+}
+
+/// The part `part` of a bilinear resampling to `w` × `h`, pixel centres aligned (premultiplied,
+/// so edges do not darken), of a `sw` × `sh` source whose row y is row(y), each pixel
+/// premultiplied by premultiplied(p): each pixel as in the whole result.
+/// Per channel: ((a·(256 − u) + b·u)·(256 − v) + (c·(256 − u) + e·u)·v + 32768) >> 16 with
+/// u, v the 8-bit weights; the across-row sums are made once per source row and kept while
+/// rows of the result use it, and bands of rows run on the pool.
+template <class Row, class Premultiplied>
+PremulImage Resample(int sw, int sh, Row&& row, Premultiplied&& premultiplied, int w, int h, PixelRect part,
+                     BandPool* pool) {
     PremulImage d;
     d.w = part.w;
     d.h = part.h;
     d.px.resize(size_t(part.w) * size_t(part.h));
-    const float fx = float(s.w) / float(w), fy = float(s.h) / float(h);
+    const float fx = float(sw) / float(w), fy = float(sh) / float(h);
     const size_t n = size_t(part.w);
     std::vector<int> x0(n), x1(n);
     std::vector<uint32_t> wx(n);
     for (size_t i = 0; i < n; ++i) {
-        float sx = std::clamp((float(part.x + int(i)) + 0.5f) * fx - 0.5f, 0.f, float(s.w - 1));
+        float sx = std::clamp((float(part.x + int(i)) + 0.5f) * fx - 0.5f, 0.f, float(sw - 1));
         x0[i] = int(sx);
-        x1[i] = std::min(s.w - 1, int(sx) + 1);
+        x1[i] = std::min(sw - 1, int(sx) + 1);
         wx[i] = uint32_t((sx - float(int(sx))) * 256.f);
     }
-    for (int y = part.y; y < part.y + part.h; ++y) {
-        float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(s.h - 1));
-        int y0 = int(sy), y1 = std::min(s.h - 1, y0 + 1);
-        uint32_t wy = uint32_t((sy - float(y0)) * 256.f);
-        const uint32_t* r0 = &s.px[size_t(y0) * size_t(s.w)];
-        const uint32_t* r1 = &s.px[size_t(y1) * size_t(s.w)];
-        uint32_t* out = &d.px[size_t(y - part.y) * n];
-        for (size_t x = 0; x < n; ++x) {
-            uint32_t a = r0[x0[x]], b = r0[x1[x]], c = r1[x0[x]], e = r1[x1[x]];
-            uint32_t u = wx[x], v = wy, p = 0;
-            for (int k = 0; k < 32; k += 8) {
-                uint32_t top = ((a >> k) & 0xff) * (256 - u) + ((b >> k) & 0xff) * u;
-                uint32_t bot = ((c >> k) & 0xff) * (256 - u) + ((e >> k) & 0xff) * u;
-                p |= ((top * (256 - v) + bot * v + 32768) >> 16) << k;
+    InBands(pool, part.h, n * size_t(part.h), [&](int first, int last) {
+        // The across sums of two source rows, kept for the rows of the result between them.
+        std::vector<uint64_t> sums[2] = {std::vector<uint64_t>(n), std::vector<uint64_t>(n)};
+        int summed[2] = {-1, -1};
+        auto sum = [&](int k, int y) {
+            const uint32_t* src = row(y);
+            uint64_t* out = sums[k].data();
+            for (size_t x = 0; x < n; ++x) {
+                const uint64_t u = wx[size_t(x)];
+                out[x] = Spread(premultiplied(src[x0[size_t(x)]])) * (256 - u) +
+                         Spread(premultiplied(src[x1[size_t(x)]])) * u;
             }
-            out[x] = p;
+            summed[k] = y;
+        };
+        constexpr uint64_t kLanes = 0x0000FFFF0000FFFFull, kHalf = 0x0000800000008000ull,
+                           kBytes = 0x000000FF000000FFull;
+        for (int y = part.y + first; y < part.y + last; ++y) {
+            float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(sh - 1));
+            int y0 = int(sy), y1 = std::min(sh - 1, y0 + 1);
+            const uint64_t v = uint64_t((sy - float(y0)) * 256.f);
+            // The upper row goes where the lower one is not, so that the next row finds both.
+            int kt = summed[0] == y0 ? 0 : summed[1] == y0 ? 1 : -1;
+            if (kt < 0) {
+                kt = summed[0] == y1 ? 1 : 0;
+                sum(kt, y0);
+            }
+            int kb = kt;
+            if (v && y1 != y0) {
+                kb = 1 - kt;
+                if (summed[kb] != y1) sum(kb, y1);
+            }
+            const uint64_t* top = sums[kt].data();
+            const uint64_t* bottom = sums[kb].data();
+            uint32_t* out = &d.px[size_t(y - part.y) * n];
+            int x = 0;
+#ifdef __SSE2__
+            // Two pixels at a time: the 16-bit sums times the weights as 32-bit products.
+            const __m128i up = _mm_set1_epi16(short(256 - v)), down = _mm_set1_epi16(short(v)),
+                          half = _mm_set1_epi32(32768);
+            for (; x + 2 <= int(n); x += 2) {
+                const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + x));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + x));
+                const __m128i tl = _mm_mullo_epi16(t, up), th = _mm_mulhi_epu16(t, up);
+                const __m128i bl = _mm_mullo_epi16(b, down), bh = _mm_mulhi_epu16(b, down);
+                const __m128i lo = _mm_srli_epi32(
+                    _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(tl, th), _mm_unpacklo_epi16(bl, bh)),
+                                  half),
+                    16);
+                const __m128i hi = _mm_srli_epi32(
+                    _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(tl, th), _mm_unpackhi_epi16(bl, bh)),
+                                  half),
+                    16);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                                 _mm_packus_epi16(_mm_packs_epi32(lo, hi), _mm_setzero_si128()));
+            }
+#endif
+            for (; x < int(n); ++x) {
+                // Blue and red in 32-bit lanes, then green and alpha: room for the sums of 24 bits.
+                const uint64_t t = top[x], b = bottom[x];
+                uint64_t even = (t & kLanes) * (256 - v) + (b & kLanes) * v + kHalf;
+                uint64_t odd = ((t >> 16) & kLanes) * (256 - v) + ((b >> 16) & kLanes) * v + kHalf;
+                even = (even >> 16) & kBytes;
+                odd = (odd >> 16) & kBytes;
+                out[x] = uint32_t(even | even >> 16) | uint32_t(odd | odd >> 16) << 8;
+            }
         }
-    }
+    });
     return d;
 }
 
 /// The part `part` of `img` at `w` × `h`: halved while it is twice too large or more, then
 /// bilinear.
-PremulImage Resized(PremulImage img, int w, int h, PixelRect part) {
+PremulImage Resized(PremulImage img, int w, int h, PixelRect part, BandPool* pool) {
     w = std::max(1, w);
     h = std::max(1, h);
     while (img.w >= 2 * w && img.h >= 2 * h && img.w > 1 && img.h > 1)
         img = Halve(img);
     if (img.w == w && img.h == h && part.w == w && part.h == h) return img;
-    return Resample(img, w, h, part);
+    return Resample(
+        img.w, img.h, [&img](int y) { return &img.px[size_t(y) * size_t(img.w)]; },
+        [](uint32_t p) { return p; }, w, h, part, pool);
 }
 
-PremulImage Resized(PremulImage img, int w, int h) {
+PremulImage Resized(PremulImage img, int w, int h, BandPool* pool) {
     w = std::max(1, w);
     h = std::max(1, h);
-    return Resized(std::move(img), w, h, {0, 0, w, h});
+    return Resized(std::move(img), w, h, {0, 0, w, h}, pool);
+}
+
+bool RowsUniform(const PremulImage& img) {
+    for (int y = 0; y < img.h; ++y) {
+        const uint32_t* row = &img.px[size_t(y) * size_t(img.w)];
+        if (std::any_of(row + 1, row + img.w, [&](uint32_t p) { return p != row[0]; })) return false;
+    }
+    return true;
+}
+
+/// Resized for a picture whose rows are each one colour, kept as one column (PremulImage::rows).
+/// Halving and bilinear sampling keep rows uniform and give every column what they give the
+/// first, so sampling only that column yields the very pixels of the whole copy.
+PremulImage ResizedRows(PremulImage img, int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    while (img.w >= 2 * w && img.h >= 2 * h && img.w > 1 && img.h > 1)
+        img = Halve(img);
+    PremulImage column;
+    column.w = 1;
+    column.h = img.h;
+    column.px.resize(size_t(img.h));
+    for (int y = 0; y < img.h; ++y)
+        column.px[size_t(y)] = img.px[size_t(y) * size_t(img.w)];
+    PremulImage out = column.h == h ? std::move(column) : Resized(std::move(column), 1, h, nullptr);
+    out.w = w;
+    out.rows = true;
+    return out;
+}
+
+/// The rows `part` of a picture kept as one column, as wide as the part.
+PremulImage RowsPart(PremulImage column, PixelRect part) {
+    column.px.erase(column.px.begin() + part.y + part.h, column.px.end());
+    column.px.erase(column.px.begin(), column.px.begin() + part.y);
+    column.w = part.w;
+    column.h = part.h;
+    return column;
 }
 
 PixelRect Intersect(PixelRect a, PixelRect b) {
@@ -155,7 +270,7 @@ BandPool::BandPool(unsigned threads) {
     for (int i = 0; i < extra; ++i) {
         m_workers.push_back(std::make_unique<Worker>());
         Worker* w = m_workers.back().get();
-        w->thread = std::thread([this, w, i] { Work(*w, i + 1); });
+        w->thread = std::thread([this, w] { Work(*w); });
     }
 }
 
@@ -167,28 +282,49 @@ BandPool::~BandPool() {
         w->thread.join();
 }
 
-void BandPool::Dispatch(void* job, void (*call)(void*, int), int count) {
-    count = std::clamp(count, 1, bands());
-    if (count == 1) {
-        call(job, 0);
+void BandPool::Dispatch(void* job, void (*call)(void*, int), int count, int threads) {
+    count = std::clamp(count, 1, kMostBands);
+    threads = std::clamp(threads, 1, std::min(bands(), count));
+    if (threads == 1) {
+        for (int band = 0; band < count; ++band)
+            call(job, band);
         return;
     }
-    // Published to the workers by their semaphores' release.
     m_job = job;
     m_call = call;
-    for (int i = 0; i < count - 1; ++i)
+    m_finished.store(0, std::memory_order_relaxed);
+    // Publishes the job to every thread that takes one of its bands.
+    m_next.store(uint64_t(++m_jobs) << 32 | uint64_t(count) << 16, std::memory_order_release);
+    for (int i = 0; i < threads - 1; ++i) {
+        m_workers[size_t(i)]->job.store(m_jobs, std::memory_order_relaxed);
         m_workers[size_t(i)]->wake.release();
-    call(job, 0);
-    for (int i = 0; i < count - 1; ++i)
-        m_done.acquire();
+    }
+    TakeBands(m_jobs);
+    for (int done = m_finished.load(std::memory_order_acquire); done < count;
+         done = m_finished.load(std::memory_order_acquire))
+        m_finished.wait(done, std::memory_order_acquire);
 }
 
-void BandPool::Work(Worker& self, int band) {
+void BandPool::TakeBands(uint32_t job) {
+    uint64_t v = m_next.load(std::memory_order_acquire);
+    for (;;) {
+        const int band = int(v & 0xffff), count = int((v >> 16) & 0xffff);
+        // A worker late for its job leaves the next one to the threads woken for it.
+        if (band >= count || uint32_t(v >> 32) != job) return;
+        if (!m_next.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            continue;
+        // The job stays until this band is done, so its pointers hold.
+        m_call(m_job, band);
+        if (m_finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count) m_finished.notify_one();
+        v = m_next.load(std::memory_order_acquire);
+    }
+}
+
+void BandPool::Work(Worker& self) {
     for (;;) {
         self.wake.acquire();
         if (m_stop) return;
-        m_call(m_job, band);
-        m_done.release();
+        TakeBands(self.job.load(std::memory_order_relaxed));
     }
 }
 
@@ -438,7 +574,11 @@ void Compositor::DrawRecorded(size_t from, size_t saveAt) {
         span = Union(span, regions[k]);
         area += double(regions[k].w) * double(regions[k].h);
     }
-    const int bands = BandsFor(m_pool->bands(), from, area / (double(m_width) * double(m_height)), span.h);
+    const int threads = BandsFor(m_pool->bands(), from, area / (double(m_width) * double(m_height)), span.h);
+    // More bands than threads, taken in turn: rows differ in work (the ore lie in a few), and a
+    // thread kept waiting by the system leaves its share to the others. Each band costs a pass
+    // over the operations, so none is thinner than 16 rows.
+    const int bands = threads == 1 ? 1 : std::clamp(span.h / 16, threads, 4 * threads);
     // Band edges on whole rows; each band draws every operation clipped to its rows of each
     // region, and keeps or takes back its own part of the kept pixels.
     auto copy = [this](PixelRect part, bool save) {
@@ -479,7 +619,7 @@ void Compositor::DrawRecorded(size_t from, size_t saveAt) {
             if (saveAt == m_ops.size()) copy(part, true);
         }
     };
-    m_pool->Run(job, bands);
+    m_pool->Run(job, bands, threads);
 }
 
 void Compositor::Fill(PixelRect dst, Color c, bool replace) {
@@ -631,6 +771,20 @@ void Compositor::DoBlit(const PremulImage& img, int x, int y, bool flipX, bool f
     const bool plain = kr == 256 && kg == 256 && kb == 256 && ca == 256;
     const bool uniform = kr == ca && kg == ca && kb == ca;
     const int n = x1 - x0;
+    if (img.rows) {
+        for (int ty = y0; ty < y1; ++ty) {
+            const uint32_t p = img.px[size_t(flipY ? img.h - 1 - (ty - y) : ty - y)];
+            if ((p >> 24) == 0) continue;
+            const uint32_t s = plain ? p : uniform ? ScaleAll(p, ca) : Tint(p, ca, kr, kg, kb);
+            uint32_t* dst = m_pixels + size_t(ty) * size_t(m_stride) + size_t(x0);
+            if ((s >> 24) == 255)
+                std::fill_n(dst, n, s);
+            else
+                for (int i = 0; i < n; ++i)
+                    dst[i] = Over(s, dst[i]);
+        }
+        return;
+    }
     for (int ty = y0; ty < y1; ++ty) {
         int sy = flipY ? img.h - 1 - (ty - y) : ty - y;
         int sx = flipX ? img.w - 1 - (x0 - x) : x0 - x;
@@ -786,7 +940,7 @@ const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w,
     MapBack(upright, m, {0, 0, out.w, out.h},
             [&](int x, int y, uint32_t v) { out.px[size_t(y) * size_t(out.w) + size_t(x)] = v; });
     out.stamp = PremulImage::NewStamp();
-    Entry& e = m_cache[key];
+    Entry& e = NewEntry(key);
     m_bytes -= e.image.px.size() * 4;
     e.image = std::move(out);
     e.version = t.version();
@@ -796,9 +950,14 @@ const PremulImage& Compositor::Rotated(const Texture2D& t, PixelRect src, int w,
 }
 
 const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey, bool turned,
-                                      PixelRect part) {
-    if (turned || part.w <= 0 || part.h <= 0) part = {0, 0, std::max(1, w), std::max(1, h)};
-    Key key{t.uid(), grey, turned ? 1 : 0, src.x, src.y, src.w, src.h, w, h};
+                                      bool forBlit, PixelRect part) {
+    forBlit = forBlit && !turned;
+    // A turned copy is made whole, upright at `h` × `w` before its quarter turn.
+    if (turned)
+        part = {0, 0, std::max(1, h), std::max(1, w)};
+    else if (part.w <= 0 || part.h <= 0)
+        part = {0, 0, std::max(1, w), std::max(1, h)};
+    Key key{t.uid(), grey, turned ? 1 : forBlit ? -1 : 0, src.x, src.y, src.w, src.h, w, h};
     auto it = m_cache.find(key);
     if (it != m_cache.end() && it->second.version == t.version() && SamePart(it->second.part, part)) {
         it->second.lastUsed = m_frame;
@@ -806,18 +965,67 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
     }
     if (it != m_cache.end()) Replacing(it->second.image);
     ++m_prepared;
-    PremulImage base;
-    base.w = std::max(1, src.w);
-    base.h = std::max(1, src.h);
-    base.px.assign(size_t(base.w) * size_t(base.h), 0u);
-    for (int y = 0; y < base.h; ++y)
-        for (int x = 0; x < base.w; ++x)
-            base.px[size_t(y) * size_t(base.w) + size_t(x)] =
-                Premultiply(t.RawPixelTopLeft(src.x + x, src.y + y), grey);
-    Entry& e = m_cache[key];
+    if (!m_pool) m_pool = std::make_unique<BandPool>();
+    const int sw = std::max(1, src.w), sh = std::max(1, src.h);
+    // The size before the quarter turn; Resized's own rules for what it does at that size.
+    const int uw = std::max(1, turned ? h : w), uh = std::max(1, turned ? w : h);
+    const bool inside = src.x >= 0 && src.y >= 0 && src.x + sw <= t.width() && src.y + sh <= t.height();
+    const bool halved = sw >= 2 * uw && sh >= 2 * uh && sw > 1 && sh > 1;
+    const std::vector<uint32_t>& pixels = t.pixels();
+    auto sourceRow = [&](int y) { return &pixels[size_t(src.y + y) * size_t(t.width()) + size_t(src.x)]; };
+    auto uniformSource = [&] {
+        for (int y = 0; y < sh; ++y) {
+            const uint32_t* r = sourceRow(y);
+            if (std::any_of(r + 1, r + sw, [&](uint32_t p) { return p != r[0]; })) return false;
+        }
+        return true;
+    };
+    PremulImage upright;
+    if (inside && !halved && (sw != uw || sh != uh)) {
+        if (forBlit && uniformSource()) {
+            PremulImage column;
+            column.w = 1;
+            column.h = sh;
+            column.px.resize(size_t(sh));
+            for (int y = 0; y < sh; ++y)
+                column.px[size_t(y)] = Premultiply(sourceRow(y)[0], grey);
+            upright = RowsPart(ResizedRows(std::move(column), w, h), part);
+        } else {
+            // Straight from the picture's rows, premultiplied as they are read: no copy in between.
+            upright = Resample(
+                sw, sh, sourceRow, [grey](uint32_t p) { return Premultiply(p, grey); }, uw, uh, part,
+                m_pool.get());
+        }
+    } else {
+        PremulImage base;
+        base.w = sw;
+        base.h = sh;
+        base.px.resize(size_t(sw) * size_t(sh));
+        // The part inside the picture; the rest of the copy stays clear.
+        const int inX0 = std::clamp(src.x, 0, t.width()), inX1 = std::clamp(src.x + sw, 0, t.width());
+        InBands(m_pool.get(), sh, base.px.size(), [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                uint32_t* out = &base.px[size_t(y) * size_t(sw)];
+                const int sy = src.y + y;
+                if (sy < 0 || sy >= t.height() || inX0 >= inX1) {
+                    std::fill_n(out, sw, 0u);
+                    continue;
+                }
+                std::fill_n(out, inX0 - src.x, 0u);
+                std::fill(out + (inX1 - src.x), out + sw, 0u);
+                const uint32_t* row = &pixels[size_t(sy) * size_t(t.width())];
+                for (int x = inX0; x < inX1; ++x)
+                    out[x - src.x] = Premultiply(row[x], grey);
+            }
+        });
+        if (forBlit && RowsUniform(base))
+            upright = RowsPart(ResizedRows(std::move(base), w, h), part);
+        else
+            upright = Resized(std::move(base), uw, uh, part, m_pool.get());
+    }
+    Entry& e = NewEntry(key);
     m_bytes -= e.image.px.size() * 4;
     if (turned) {
-        PremulImage upright = Resized(std::move(base), h, w);
         PremulImage& out = e.image;
         out.w = upright.h;
         out.h = upright.w;
@@ -827,7 +1035,7 @@ const PremulImage& Compositor::Scaled(const Texture2D& t, PixelRect src, int w, 
                 out.px[size_t(y) * size_t(out.w) + size_t(x)] =
                     upright.px[size_t(x) * size_t(upright.w) + size_t(y)];
     } else {
-        e.image = Resized(std::move(base), w, h, part);
+        e.image = std::move(upright);
     }
     e.image.opaque =
         std::all_of(e.image.px.begin(), e.image.px.end(), [](uint32_t p) { return p >> 24 == 255; });
@@ -885,6 +1093,14 @@ void Compositor::Stretch(const PremulImage& source, PixelRect dst) {
 
 size_t Compositor::cacheBudget() const {
     return std::max(kMinCacheBytes, kScreensCached * size_t(m_width) * size_t(m_height) * 4);
+}
+
+Compositor::Entry& Compositor::NewEntry(const Key& key) {
+    Entry& e = m_cache[key];
+    // The sweep's list grows with the cache here, where a copy is being made anyway, so that
+    // a steady frame's sweep does not allocate.
+    if (m_idle.capacity() < m_cache.size()) m_idle.reserve(2 * m_cache.size());
+    return e;
 }
 
 void Compositor::NextFrame(uint64_t frame) {

@@ -6,9 +6,9 @@
 // render module.
 //
 // Between BeginBatch and FlushBatch, Fill, Blit and BlitAffine are written down instead of
-// drawn, and the flush draws them in order in horizontal bands, one per core, on a pool of
-// threads: every pixel gets exactly the operations and the order it would get drawn at once,
-// so the pixels are the same. Anything else that writes the target (SDL) needs a flush first.
+// drawn, and the flush draws them in order in horizontal bands, on up to one thread per core:
+// every pixel gets exactly the operations and the order it would get drawn at once, so the
+// pixels are the same. Anything else that writes the target (SDL) needs a flush first.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include <semaphore>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,12 +30,29 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0; // rows from the top
 };
 
+/// Leaves the elements a vector grows by unset: pixels are always written next, so a copy of
+/// megabytes is not first cleared on one thread, and its pages are first touched by the bands
+/// that write them.
+template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnsetAllocator<U>; };
+    UnsetAllocator() = default;
+    template <class U> UnsetAllocator(const UnsetAllocator<U>&) {}
+    template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PremulPixels = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
+
 /// A premultiplied picture.
 struct PremulImage {
     int w = 0, h = 0;
-    std::vector<uint32_t> px;
+    PremulPixels px; // grown unset: write every pixel
     /// Every pixel fully covered (set for cached copies): drawn untinted it hides what is below.
     bool opaque = false;
+    /// Every row is one colour (a vertical gradient, a flat picture): `px` holds one pixel per
+    /// row, `h` of them. Only Blit draws such a copy (see Scaled).
+    bool rows = false;
     /// Changes whenever the pixels are set anew (NewStamp), so that a frame recorded twice
     /// over the same pictures is known to be the same.
     uint64_t stamp = 0;
@@ -44,31 +62,48 @@ struct PremulImage {
 /// Threads that run one job over a number of bands and wait for all of them; sized by the
 /// machine's cores (none of its own on one core: the caller runs every band). Each worker
 /// sleeps on a semaphore of its own, so a job of few bands wakes only the workers it needs
-/// and an idle pool costs nothing.
+/// and an idle pool costs nothing. The threads of a job take its bands in turn as they get
+/// to them, so a band heavier than the others, or a thread the system keeps waiting, holds up
+/// no more than the band in its hands.
 class BandPool {
 public:
     explicit BandPool(unsigned threads = std::thread::hardware_concurrency());
     ~BandPool();
     BandPool(const BandPool&) = delete;
     BandPool& operator=(const BandPool&) = delete;
-    /// Most bands a job can be split into: the workers and the calling thread.
+    /// Most threads a job can run on: the workers and the calling thread.
     int bands() const { return int(m_workers.size()) + 1; }
-    /// Runs job(band) for every band in [0, count) (clamped to [1, bands()]), band 0 on the
-    /// calling thread, and returns when all are done.
+    /// Runs job(band) for every band in [0, count) (clamped to [1, bands()]), on as many
+    /// threads, the calling thread among them, and returns when all are done.
     template <class F> void Run(F& job, int count) {
-        Dispatch(
-            &job, [](void* j, int band) { (*static_cast<F*>(j))(band); }, count);
+        count = std::clamp(count, 1, bands());
+        Run(job, count, count);
     }
+    /// Runs job(band) once for every band in [0, count) (at least 1, at most kMostBands) on up
+    /// to `threads` threads, the calling thread among them, and returns when all are done.
+    template <class F> void Run(F& job, int count, int threads) {
+        Dispatch(
+            &job, [](void* j, int band) { (*static_cast<F*>(j))(band); }, count, threads);
+    }
+    static constexpr int kMostBands = 0xffff;
 
 private:
     struct Worker {
         std::thread thread;
-        std::binary_semaphore wake{0};
+        // Counting: a worker woken for one job may still be on its way when the next wakes it.
+        std::counting_semaphore<> wake{0};
+        std::atomic<uint32_t> job = 0; // the last job it was woken for
     };
-    void Dispatch(void* job, void (*call)(void*, int), int count);
-    void Work(Worker& self, int band);
+    void Dispatch(void* job, void (*call)(void*, int), int count, int threads);
+    /// Runs bands of job number `job` until none is left to take (or another job began).
+    void TakeBands(uint32_t job);
+    void Work(Worker& self);
     std::vector<std::unique_ptr<Worker>> m_workers;
-    std::counting_semaphore<> m_done{0};
+    // The job's number (high 32 bits), its band count (next 16) and the next band to take (low
+    // 16): a thread takes a band by raising it, and only while the job is the one it read.
+    std::atomic<uint64_t> m_next = 0;
+    std::atomic<int> m_finished = 0; // bands of the current job done
+    uint32_t m_jobs = 0;
     void* m_job = nullptr;
     void (*m_call)(void*, int) = nullptr;
     std::atomic<bool> m_stop = false;
@@ -96,12 +131,14 @@ public:
     /// The part `src` (pixels, rows from the top) of a texture at `w` × `h`, premultiplied and
     /// optionally greyed; cached until unused for a while. `turned`: the picture stands a
     /// quarter turn on screen, so it is scaled to `h` × `w` and kept transposed (its rows
-    /// become columns), ready for Blit at `w` × `h`. `part` (upright only; empty: all of it):
-    /// only that part of the picture at `w` × `h` is made and kept, each pixel as in the whole
-    /// copy, for a picture far larger than what shows of it; one part is kept per picture and
-    /// size, another part replaces it.
+    /// become columns), ready for Blit at `w` × `h`. `forBlit`: the copy is only blitted, so a
+    /// picture whose every row is one colour may be kept as one column (PremulImage::rows):
+    /// the same pixels on screen for a sliver of the memory. `part` (upright only; empty: all
+    /// of it): only that part of the picture at `w` × `h` is made and kept, each pixel as in
+    /// the whole copy, for a picture far larger than what shows of it; one part is kept per
+    /// picture and size, another part replaces it.
     const PremulImage& Scaled(const Texture2D& t, PixelRect src, int w, int h, bool grey, bool turned = false,
-                              PixelRect part = {});
+                              bool forBlit = false, PixelRect part = {});
     /// Steps of a full turn that Rotated rounds angles to (2° each).
     static constexpr int kTurnSteps = 180;
     /// The Scaled picture at `w` × `h` turned by `step` of kTurnSteps (from x towards y with rows
@@ -236,10 +273,12 @@ private:
         PixelRect part; // of the picture at its size, for upright copies
     };
     using Key = std::tuple<uint64_t, bool, int, int, int, int, int, int,
-                           int>; // turn: 0 upright, 1 quarter, 2+ Rotated
+                           int>; // turn: -1 upright for Blit, 0 upright, 1 quarter, 2+ Rotated
     std::map<Key, Entry> m_cache;
     using CacheIt = std::map<Key, Entry>::iterator;
     std::vector<CacheIt> m_idle; // NextFrame's, kept for its capacity
+    /// The cache's entry for `key`, made if missing.
+    Entry& NewEntry(const Key& key);
     uint64_t m_frame = 0;
     size_t m_bytes = 0;
     uint64_t m_prepared = 0;

@@ -25,14 +25,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SvgCache.h"
 #include "engine/render/Texture2D.h"
-#include "engine/video/MoviePlayer.h"
 
 namespace engine {
 
 namespace {
-
-/// The render system whose PresentImage the movie player calls (the last one installed).
-RenderSystem* g_moviePresenter = nullptr;
 
 /// Where a component stands in scene order (the order of a walk over the loaded scenes,
 /// roots, children, an object's components before its children's): a path of indices
@@ -166,9 +162,6 @@ RenderSystem::RenderSystem(Engine& engine, RenderTargetOptions options)
 RenderSystem::~RenderSystem() {
     // The folder belongs to this engine's data directory (a test's may be gone next).
     if (m_ownsSvgCache) svgcache::SetDirectory({});
-    if (g_moviePresenter != this) return;
-    g_moviePresenter = nullptr;
-    MoviePlayer::SetPresenter({});
 }
 
 RenderSystem& RenderSystem::Install(Engine& engine, RenderTargetOptions options) {
@@ -181,13 +174,7 @@ RenderSystem& RenderSystem::Install(Engine& engine, RenderTargetOptions options)
         ref.m_ownsSvgCache = true;
     }
     engine.AddSystem(std::move(rs));
-    g_moviePresenter = &ref;
-    MoviePlayer::SetPresenter([&ref](const uint8_t* rgba, int w, int h, Color background,
-                                     MovieScalingMode mode) {
-        const ScreenState& screen = ref.m_engine.screen();
-        ref.PresentImage(rgba, w, h, background,
-                         MovieDestination(w, h, std::max(1, screen.width), std::max(1, screen.height), mode));
-    });
+    ref.BecomeCurrent();
     return ref;
 }
 
@@ -272,7 +259,7 @@ namespace {
 bool SceneOrderOf(const Component& c, const std::vector<Scene*>& scenes, SceneOrder& out) {
     const GameObject* go = c.gameObject();
     const auto& comps = go->components();
-    const auto own = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
+    const auto own = std::find(comps.begin(), comps.end(), &c);
     // Below every child index: an object's components come before its children.
     int rev[SceneOrder::kMaxDepth];
     int n = 0;
@@ -415,6 +402,14 @@ void RenderSystem::DrawFrame() {
     ++m_framesDrawn;
     m_drawnThisFrame = true;
     m_showingImage = false;
+}
+
+int RenderSystem::screenWidth() const {
+    return std::max(1, m_engine.screen().width);
+}
+
+int RenderSystem::screenHeight() const {
+    return std::max(1, m_engine.screen().height);
 }
 
 void RenderSystem::PresentImage(const uint8_t* rgba, int width, int height, Color background, Rect dest) {

@@ -6,8 +6,8 @@
 // to their size on screen, other angles and fills of odd shapes by SDL's software
 // renderer), so headless runs, screenshots and a window show the same pixels; a window
 // presents that picture (see app/Window). No video subsystem is needed. While the
-// full-screen movie plays, its frames take the scene's place in that picture (PresentImage,
-// the movie player's presenter).
+// full-screen movie plays, its frames take the scene's place in that picture (PresentImage:
+// the render system installed last is the FullScreenPresenter).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/render/FullScreenPresenter.h"
 
 struct SDL_Surface;
 
@@ -34,14 +35,14 @@ struct RenderTargetOptions {
     std::vector<std::string> sortingLayers{"Background", "Default", "Foreground"};
 };
 
-class RenderSystem : public EngineSystem {
+class RenderSystem : public EngineSystem, public FullScreenPresenter {
 public:
     explicit RenderSystem(Engine& engine, RenderTargetOptions options = {});
     ~RenderSystem() override;
 
     /// Creates the system, adds it to `engine`, registers the loaders of Sprite, Texture2D
-    /// and Font with its resource cache and becomes the full-screen movie's presenter
-    /// (until it is destroyed).
+    /// and Font with its resource cache and becomes the full-screen presenter (until another
+    /// one is installed or it is destroyed).
     static RenderSystem& Install(Engine& engine, RenderTargetOptions options = {});
     static void RegisterLoaders(ResourceCache& resources);
 
@@ -58,7 +59,9 @@ public:
     /// and `rgba` (`width` × `height`, rows top to bottom) is drawn over it scaled to `dest`
     /// (screen pixels, origin bottom-left). It is what a window presents and screenshots
     /// save until the engine renders again.
-    void PresentImage(const uint8_t* rgba, int width, int height, Color background, Rect dest);
+    void PresentImage(const uint8_t* rgba, int width, int height, Color background, Rect dest) override;
+    int screenWidth() const override;
+    int screenHeight() const override;
     /// Renders one camera alone into a new picture.
     std::shared_ptr<Texture2D> RenderCamera(const Camera& camera, int width, int height);
 

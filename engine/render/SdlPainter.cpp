@@ -157,12 +157,13 @@ void SdlPainter::DrawQuad(const Texture2D* texture, const Vector2 c[4], Rect uv,
             // Mirrored, the picture's first column lies at the right.
             PixelRect part{flipH ? dst.x + dst.w - x1 : x0 - dst.x, flipV ? dst.y + dst.h - y1 : y0 - dst.y,
                            x1 - x0, y1 - y0};
-            const PremulImage& img = m_compositor.Scaled(*texture, src, dst.w, dst.h, grey, false, part);
+            const PremulImage& img =
+                m_compositor.Scaled(*texture, src, dst.w, dst.h, grey, false, true, part);
             m_compositor.Blit(img, x0, y0, flipH, flipV, color);
             return;
         }
         if (area <= 4.0 * screen) {
-            const PremulImage& img = m_compositor.Scaled(*texture, src, dst.w, dst.h, grey, turned);
+            const PremulImage& img = m_compositor.Scaled(*texture, src, dst.w, dst.h, grey, turned, true);
             m_compositor.Blit(img, dst.x, dst.y, flipH, flipV, color);
             return;
         }

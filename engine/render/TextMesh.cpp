@@ -1,5 +1,6 @@
 #include "engine/render/TextMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"

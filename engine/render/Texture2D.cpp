@@ -18,11 +18,27 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/render/SvgCache.h"
 
 namespace engine {
 
 namespace {
+// SDL_image and the picture formats it brings are opened when a picture is first decoded or
+// encoded: a start whose pictures all come from the disk cache needs none of them.
+#define STONEDELVER_IMAGE_FUNCTIONS(X) X(IMG_Load) X(IMG_LoadSizedSVG_RW) X(IMG_SavePNG_RW)
+STONEDELVER_IMAGE_FUNCTIONS(STONEDELVER_LIBRARY_POINTER)
+
+/// Opens SDL_image once; empty when it can be used, else why not.
+const std::string& LoadImageLibrary() {
+    static const std::string error = [] {
+        SharedLibrary library("libSDL2_image-2.0.so.0", "the picture library");
+        STONEDELVER_IMAGE_FUNCTIONS(STONEDELVER_LIBRARY_FIND)
+        return library.error();
+    }();
+    return error;
+}
+
 std::atomic<uint64_t> g_nextUid{1};
 // Pictures reading their pixels back in; rare, so one lock for all.
 std::mutex g_readMutex;
@@ -115,6 +131,10 @@ std::string TooLarge(const std::filesystem::path& file, int w, int h) {
 
 /// Decodes a PNG or rasterises an SVG (at its own size × `svgScale`) without the disk cache.
 std::shared_ptr<Texture2D> Decode(const std::filesystem::path& file, std::string& error, float svgScale) {
+    if (!LoadImageLibrary().empty()) {
+        error = file.string() + ": " + LoadImageLibrary();
+        return nullptr;
+    }
     SDL_Surface* s = nullptr;
     auto tooLarge = [&](int w, int h) {
         error = TooLarge(file, w, h);
@@ -248,6 +268,10 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<uint8_t> bytes;
     if (m_width <= 0 || m_height <= 0) return bytes;
+    if (const std::string& error = LoadImageLibrary(); !error.empty()) {
+        Log::Engine(LogLevel::Error, "render", error);
+        return bytes;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels().data()), m_width,
                                                         m_height, 32, m_width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return bytes;

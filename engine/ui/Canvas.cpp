@@ -56,8 +56,8 @@ void LayoutTree(GameObject* go) {
 
 void DrawTree(GameObject* go, Painter& painter) {
     if (!go->activeInHierarchy()) return;
-    for (auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->DrawGraphic(painter);
+    for (Component* c : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(c); g && g->isActiveAndEnabled()) g->DrawGraphic(painter);
     for (Transform* c : go->transform()->children())
         DrawTree(c->gameObject(), painter);
 }

@@ -24,8 +24,8 @@ bool Receives(Component* c) {
 }
 
 template <class H> bool HasHandler(GameObject* go) {
-    for (auto& c : go->components())
-        if (dynamic_cast<H*>(c.get()) && Receives(c.get())) return true;
+    for (Component* c : go->components())
+        if (dynamic_cast<H*>(c) && Receives(c)) return true;
     return false;
 }
 
@@ -41,8 +41,8 @@ template <class H> GameObject* HandlerObject(GameObject* go) {
 template <class H, class F> void Send(GameObject* go, F&& call) {
     if (!go) return;
     std::vector<Ref<Component>> targets;
-    for (auto& c : go->components())
-        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    for (Component* c : go->components())
+        if (dynamic_cast<H*>(c)) targets.emplace_back(c);
     for (auto& r : targets) {
         Component* c = r.Get();
         if (c && Receives(c)) call(*dynamic_cast<H*>(c));
@@ -51,8 +51,8 @@ template <class H, class F> void Send(GameObject* go, F&& call) {
 
 void CollectGraphics(GameObject* go, std::vector<Graphic*>& out) {
     if (!go->activeInHierarchy()) return;
-    for (auto& c : go->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+    for (Component* c : go->components())
+        if (auto* g = dynamic_cast<Graphic*>(c); g && g->isActiveAndEnabled()) out.push_back(g);
     for (Transform* t : go->transform()->children())
         CollectGraphics(t->gameObject(), out);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/FullScreenPresenter.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoDecoder.h"
 
@@ -33,6 +34,20 @@ bool SkipRequested(MovieControlMode controls) {
     // Presses during the movie belong to it: they must not also reach the game.
     in.BeginFrame();
     return skip;
+}
+
+void PresentFrame(const MovieHost& host, VideoDecoder& decoder, Color background, MovieScalingMode scaling) {
+    if (host.present) {
+        decoder.Convert();
+        host.present(decoder.pixels(), decoder.width(), decoder.height(), background, scaling);
+        return;
+    }
+    FullScreenPresenter* screen = FullScreenPresenter::Current();
+    if (!screen) return;
+    decoder.Convert();
+    const Rect dest = MovieDestination(decoder.width(), decoder.height(), screen->screenWidth(),
+                                       screen->screenHeight(), scaling);
+    screen->PresentImage(decoder.pixels(), decoder.width(), decoder.height(), background, dest);
 }
 } // namespace
 
@@ -79,10 +94,7 @@ MovieResult MoviePlayer::PlayFullScreen(const std::string& path, Color backgroun
             std::this_thread::sleep_until(start +
                                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                               std::chrono::duration<double>(decoder.framePts())));
-        if (host.present) {
-            decoder.Convert();
-            host.present(decoder.pixels(), decoder.width(), decoder.height(), background, scaling);
-        }
+        PresentFrame(host, decoder, background, scaling);
         if (host.pumpEvents && !host.pumpEvents()) {
             result.end = MovieEnd::Quit;
             if (Engine::HasCurrent()) Engine::Current().application().quitRequested = true;

@@ -1,8 +1,8 @@
 #pragma once
 // The full-screen movie: PlayFullScreen blocks, running its own loop until the movie ends
-// or is skipped, while the engine does not step. Frames go to the host's presenter (the
-// render system installs one); without a presenter they are only decoded, as fast as the
-// decoder goes (headless). An audio track is not played.
+// or is skipped, while the engine does not step. Frames go to the host's presenter when one
+// is set, otherwise to the render system (FullScreenPresenter::Current); without either they
+// are only decoded, as fast as the decoder goes. An audio track is not played.
 //
 // Controls (desktop stand-ins for the phone's movie controls):
 //   Full, Minimal   Escape skips (the "Done" control).
@@ -50,8 +50,8 @@ public:
     static MovieResult PlayFullScreen(const std::string& path, Color background, MovieControlMode controls,
                                       MovieScalingMode scaling);
 
-    /// The render system sets the presenter, the program the event pump and pacing; each
-    /// setter changes only its part. SetHost replaces all three.
+    /// A presenter set here takes the frames in the render system's place; the program sets
+    /// the event pump and pacing. Each setter changes only its part; SetHost replaces all three.
     static void SetPresenter(MoviePresenter present);
     static void SetEventPump(std::function<bool()> pumpEvents);
     static void SetRealTime(bool realTime);

@@ -35,11 +35,31 @@ TEST(FramePacer, FramesAreDueOnAFixedGridThatRestartsAfterAStall) {
         {"on time", milliseconds(0), period},
         {"a little late: the grid holds", milliseconds(5), period},
         {"late by most of a frame: still the grid", milliseconds(19), period},
-        {"late by over a frame: a new grid from now", milliseconds(45), milliseconds(45) + period},
-        {"a clock far behind the grid", -milliseconds(100), -milliseconds(100) + period},
+        {"late by over a frame: a new grid from now", milliseconds(45), milliseconds(45)},
+        {"a clock far behind the grid", -milliseconds(100), -milliseconds(100)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FramePacer::NextDue(t0, t0 + c.now, 50) - t0, c.due) << c.what;
+}
+
+TEST(FramePacer, TheFirstFrameAndOneAfterASlowFrameAreDueAtOnce) {
+    // Due times of frames started at these moments (ms), at 50 frames a second (20 ms).
+    struct Case {
+        const char* what;
+        int start; // when the frame is about to start
+        int due;   // when it is due
+    } frames[] = {
+        {"the first frame, at once", 100, 100},
+        {"the second, a period after the first", 105, 120},
+        {"late by part of a frame: the grid holds, at once", 150, 140},
+        {"late by over a frame: at once, a new grid", 190, 190},
+        {"on the new grid", 195, 210},
+    };
+    FramePacer pacer;
+    for (const Case& f : frames)
+        EXPECT_EQ(pacer.Due(Clock::time_point{} + milliseconds(f.start), 50) - Clock::time_point{},
+                  milliseconds(f.due))
+            << f.what;
 }
 
 TEST(FramePacer, AGridKeepsItsRateOverManyFrames) {

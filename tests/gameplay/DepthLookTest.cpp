@@ -186,3 +186,44 @@ TEST_F(DepthLookTest, OreMadeAtNightTakesTheNightColour) {
     ctrl->TweenDN(DayNightState::Night);
     EXPECT_EQ(makePiece()->color, night) << "at night";
 }
+
+TEST_F(DepthLookTest, OreFollowsTheFirstActiveCycle) {
+    const engine::Color night{0.8f, 0.82f, 0.95f, 1};
+    struct Case {
+        const char* name;
+        bool firstActive, firstAtNight, withSecond, secondAtNight;
+        bool expectNight;
+    };
+    const Case cases[] = {
+        {"one cycle, inactive, at night", false, true, false, false, false},
+        {"one cycle, active, at night", true, true, false, false, true},
+        {"first by day, second at night", true, false, true, true, false},
+        {"first inactive, second at night", false, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<engine::GameObject*> made;
+        std::vector<std::pair<NightDayCtrl*, bool>> cycles;
+        auto makeCycle = [&](bool active, bool atNight) {
+            engine::GameObject* go = engine::GameObject::Create("NightDay");
+            cycles.emplace_back(go->AddComponent<NightDayCtrl>(), atNight);
+            go->SetActive(active);
+            made.push_back(go);
+        };
+        makeCycle(c.firstActive, c.firstAtNight);
+        if (c.withSecond) makeCycle(true, c.secondAtNight);
+        engine.StepFrames(1); // their Start begins by day
+        for (auto [ctrl, atNight] : cycles)
+            ctrl->TweenDN(atNight ? DayNightState::Night : DayNightState::Day);
+        engine::GameObject* piece = engine::GameObject::Create("Ore");
+        auto* item = piece->AddComponent<NightDayItem>();
+        item->itemRender = piece->AddComponent<engine::SpriteRenderer>();
+        item->nightColor = night;
+        piece->AddComponent<NightDayJoin>()->item = item;
+        made.push_back(piece);
+        engine.StepFrames(1);
+        EXPECT_EQ(item->itemRender.Get()->color, c.expectNight ? night : engine::Color::White()) << c.name;
+        for (engine::GameObject* go : made)
+            engine::Destroy(go);
+        engine.StepFrames(1);
+    }
+}

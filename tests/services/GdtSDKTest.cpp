@@ -2,6 +2,7 @@
 // plugin's delay, the listener events of a show in order with their "GDT_Engine" lines, the
 // reward handed to the main thread, the banner placed on screen, and the mediation
 // manager's rotations reaching the wrapper.
+#include <algorithm>
 #include <atomic>
 #include <thread>
 

@@ -1,6 +1,7 @@
 // The anti-addiction bridge over the stand-in SDK: set-up parameters in order, verdicts
 // delivered on the SDK's own thread (toasts, the user read, unknown codes only logged), the
 // failed check's message box and exit, the release, and the plugin's toast helper.
+#include <algorithm>
 #include <thread>
 
 #include "engine/core/Application.h"

@@ -132,7 +132,7 @@ TEST_F(UIManagerTest, HideAllPanelWithoutLeavesTheNamedHiddenAndDestroyedPanels)
     auto* hidden = MakePanel<CountedPanel>("Hidden");
     auto* dead = MakePanel<CountedPanel>("Dead");
     for (auto* p : {keep, shown, hidden, dead})
-        ui->AddPanel(p->name(), p);
+        ui->AddPanel(std::string(p->name()), p);
     hidden->Hide();
     hidden->hides = 0;
     engine::Destroy(dead->gameObject());

@@ -1,6 +1,7 @@
 // The end of the run (OnApplicationQuit), opening addresses and reachability.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ std::vector<std::string>& Quits() {
 class QuitListener : public engine::Behaviour {
 public:
     void OnApplicationQuit() override {
-        Quits().push_back(name() + ":" + std::to_string(engine::Engine::Current().SceneObjects().size()));
+        Quits().push_back(std::string(name()) + ":" +
+                          std::to_string(engine::Engine::Current().SceneObjects().size()));
     }
 };
 

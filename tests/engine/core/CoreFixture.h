@@ -54,7 +54,7 @@ public:
 
     bool logUpdates = false;
 
-    void Note(const char* what) { Journal().push_back(name() + "." + what); }
+    void Note(const char* what) { Journal().push_back(std::string(name()) + "." + what); }
 
     static void Reflect(engine::TypeBuilder<Recorder>& t) {
         Behaviour::Reflect(t);

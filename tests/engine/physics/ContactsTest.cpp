@@ -257,5 +257,30 @@ TEST_F(ContactsTest, ChangingAMaskAtRunTimeEndsTheContact) {
     EXPECT_LT(box->transform()->position().y, -1.f);
 }
 
+TEST_F(ContactsTest, ListenersAreHeardAsTheObjectHoldsThemAtEachContact) {
+    Ground();
+    auto* box = Box("Box", {0, 1});
+    Steps(60); // one contact heard, the listener list of the box known
+    ASSERT_EQ(LogOf(box).Count("CollisionEnter:Ground"), 1);
+
+    auto* added = box->AddComponent<ContactLog>(); // added between contacts: hears the next
+    LogOf(box).SetEnabled(false);                  // disabled: hears nothing more
+    ContactLog* addedInCallback = nullptr;
+    added->react = [&](const std::string& kind, engine::Collider2D*) {
+        // added by a callback: hears the very contact being delivered
+        if (kind == "CollisionExit" && !addedInCallback) addedInCallback = box->AddComponent<ContactLog>();
+    };
+    box->transform()->SetPosition({0, 3});
+    Steps(1);
+    EXPECT_EQ(added->events, std::vector<std::string>{"CollisionExit:Ground"});
+    EXPECT_EQ(LogOf(box).Count("CollisionExit:Ground"), 0);
+    ASSERT_NE(addedInCallback, nullptr);
+    EXPECT_EQ(addedInCallback->events, std::vector<std::string>{"CollisionExit:Ground"});
+    Steps(100);
+    EXPECT_EQ(added->Count("CollisionEnter:Ground"), 1);
+    EXPECT_EQ(addedInCallback->Count("CollisionEnter:Ground"), 1);
+    EXPECT_EQ(LogOf(box).Count("CollisionEnter:Ground"), 1);
+}
+
 } // namespace
 } // namespace physicstest

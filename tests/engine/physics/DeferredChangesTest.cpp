@@ -14,7 +14,7 @@ TEST_F(DeferredChangesTest, DestroyInsideACallbackTakesEffectAtTheEndOfTheFrame)
     std::vector<std::string> heardByBoxes;
     for (auto* box : {a, b})
         LogOf(box).react = [&heardByBoxes](const std::string& kind, engine::Collider2D* other) {
-            heardByBoxes.push_back(kind + ":" + other->name());
+            heardByBoxes.push_back(kind + ":" + std::string(other->name()));
         };
     int aliveDuringPass = 0;
     LogOf(ground).react = [&](const std::string& kind, engine::Collider2D* other) {
@@ -88,6 +88,33 @@ TEST_F(DeferredChangesTest, RemovingTheBodyLeavesTheColliderStatic) {
     Steps(30);
     EXPECT_FLOAT_EQ(box->transform()->position().y, y);
     EXPECT_EQ(box->GetComponent<engine::Collider2D>()->attachedRigidbody(), nullptr);
+}
+
+TEST_F(DeferredChangesTest, AColliderFollowsTheBodiesThatComeAndGoAboveIt) {
+    auto* outer = engine::GameObject::Create("Outer");
+    outer->transform()->SetPosition({0, 10});
+    auto* inner = engine::GameObject::Create("Inner");
+    inner->transform()->SetParent(outer->transform(), false);
+    auto* shape = engine::GameObject::Create("Shape");
+    shape->transform()->SetParent(inner->transform(), false);
+    auto* collider = shape->AddComponent<engine::BoxCollider2D>();
+    auto* other = Box("Other", {50, 10}); // a body elsewhere coming and going changes nothing here
+    Steps(2);
+    ASSERT_EQ(collider->attachedRigidbody(), nullptr);
+
+    auto* outerBody = outer->AddComponent<engine::Rigidbody2D>();
+    Steps(2);
+    EXPECT_EQ(collider->attachedRigidbody(), outerBody) << "a body above takes the collider";
+    auto* innerBody = inner->AddComponent<engine::Rigidbody2D>();
+    engine::Engine::Current().DestroyImmediate(other->GetComponent<engine::Rigidbody2D>());
+    Steps(2);
+    EXPECT_EQ(collider->attachedRigidbody(), innerBody) << "the nearest body above";
+    engine::Engine::Current().DestroyImmediate(innerBody);
+    Steps(2);
+    EXPECT_EQ(collider->attachedRigidbody(), outerBody) << "back to the outer one";
+    const float y = shape->transform()->position().y;
+    Steps(10);
+    EXPECT_LT(shape->transform()->position().y, y - 0.1f) << "and falls with it";
 }
 
 } // namespace

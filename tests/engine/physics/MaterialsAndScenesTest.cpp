@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include <algorithm>
+
 #include "engine/core/Reflection.h"
 
 namespace physicstest {

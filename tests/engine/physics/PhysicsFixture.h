@@ -49,7 +49,7 @@ public:
 
 private:
     void Note(const std::string& kind, engine::Collider2D* other) {
-        events.push_back(kind + ":" + other->name());
+        events.push_back(kind + ":" + std::string(other->name()));
         others.push_back(other);
         if (react) react(kind, other);
     }

@@ -1,5 +1,6 @@
 // Toasts: recorded when asked for from any thread, shown one after another for 2 s or 3.5 s
 // as a dark pill with white text near the bottom of the screen, over the scene.
+#include <algorithm>
 #include <thread>
 
 #include "engine/core/GameObject.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -20,7 +21,7 @@ using engine::PremulImage;
 
 /// A premultiplied picture with clear, opaque and partly covered pixels.
 PremulImage RandomImage(int w, int h, std::mt19937& rng) {
-    PremulImage img{w, h, std::vector<uint32_t>(size_t(w) * size_t(h))};
+    PremulImage img{w, h, engine::PremulPixels(size_t(w) * size_t(h))};
     for (auto& p : img.px) {
         uint32_t kind = rng() % 3, a = kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256;
         auto ch = [&] { return a ? rng() % (a + 1) : 0u; };
@@ -133,6 +134,151 @@ TEST(Compositor, ScaledPicturesAreCachedPerSizeAndVersion) {
     const PremulImage& g = comp.Scaled(t, {0, 0, 8, 8}, 4, 4, true);
     uint32_t p = g.px[0];
     EXPECT_EQ((p >> 16) & 0xff, p >> 24);
+}
+
+/// The scaled copy of `src` (pixels of `t`, clear outside it) at `w` × `h` as plain per-pixel
+/// formulas: premultiplied, halved by 2 × 2 averages while twice too large, then bilinear.
+std::vector<uint32_t> PlainScaled(const engine::Texture2D& t, engine::PixelRect src, int w, int h,
+                                  bool grey) {
+    int sw = src.w, sh = src.h;
+    std::vector<uint32_t> s(size_t(sw) * size_t(sh));
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            const uint32_t p = t.RawPixelTopLeft(src.x + x, src.y + y);
+            uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (grey) r = g = b = (r * 299 + g * 587 + b * 114 + 500) / 1000;
+            auto pre = [a](uint32_t c) { return (c * a + 1 + ((c * a) >> 8)) >> 8; };
+            s[size_t(y) * size_t(sw) + size_t(x)] = a << 24 | pre(r) << 16 | pre(g) << 8 | pre(b);
+        }
+    auto channel = [&](int x, int y, int k) { return (s[size_t(y) * size_t(sw) + size_t(x)] >> k) & 0xff; };
+    while (sw >= 2 * w && sh >= 2 * h) {
+        std::vector<uint32_t> half(size_t(sw / 2) * size_t(sh / 2));
+        for (int y = 0; y < sh / 2; ++y)
+            for (int x = 0; x < sw / 2; ++x)
+                for (int k = 0; k < 32; k += 8)
+                    half[size_t(y) * size_t(sw / 2) + size_t(x)] |=
+                        ((channel(2 * x, 2 * y, k) + channel(2 * x + 1, 2 * y, k) +
+                          channel(2 * x, 2 * y + 1, k) + channel(2 * x + 1, 2 * y + 1, k) + 2) /
+                         4)
+                        << k;
+        s.swap(half);
+        sw /= 2;
+        sh /= 2;
+    }
+    std::vector<uint32_t> out(size_t(w) * size_t(h));
+    const float fx = float(sw) / float(w), fy = float(sh) / float(h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float sx = std::clamp((float(x) + 0.5f) * fx - 0.5f, 0.f, float(sw - 1));
+            const float sy = std::clamp((float(y) + 0.5f) * fy - 0.5f, 0.f, float(sh - 1));
+            const int x0 = int(sx), y0 = int(sy), x1 = std::min(sw - 1, x0 + 1),
+                      y1 = std::min(sh - 1, y0 + 1);
+            const uint32_t u = uint32_t((sx - float(x0)) * 256.f), v = uint32_t((sy - float(y0)) * 256.f);
+            uint32_t p = 0;
+            for (int k = 0; k < 32; k += 8) {
+                const uint32_t top = channel(x0, y0, k) * (256 - u) + channel(x1, y0, k) * u;
+                const uint32_t bottom = channel(x0, y1, k) * (256 - u) + channel(x1, y1, k) * u;
+                p |= ((top * (256 - v) + bottom * v + 32768) >> 16) << k;
+            }
+            out[size_t(y) * size_t(w) + size_t(x)] = p;
+        }
+    return out;
+}
+
+TEST(Compositor, ScaledCopiesAreThePlainFormulasAtAnySizeAndPart) {
+    std::mt19937 rng(7);
+    engine::Texture2D t(97, 61);
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const uint32_t kind = rng() % 3;
+            t.SetPixel(x, y,
+                       {float(rng() % 256) / 255.f, float(rng() % 256) / 255.f, float(rng() % 256) / 255.f,
+                        kind == 0   ? 0.f
+                        : kind == 1 ? 1.f
+                                    : float(rng() % 256) / 255.f});
+        }
+    t.Apply();
+    struct Case {
+        const char* what;
+        engine::PixelRect src;
+        int w, h;
+        bool grey, turned;
+    } cases[] = {
+        {"enlarged many times, in bands", {0, 0, 97, 61}, 900, 700, false, false},
+        {"made smaller, less than by half", {0, 0, 97, 61}, 60, 40, false, false},
+        {"made smaller by more than half: halved first", {0, 0, 97, 61}, 21, 13, false, false},
+        {"wider and lower", {0, 0, 97, 61}, 211, 35, false, false},
+        {"a part, greyed", {13, 7, 40, 30}, 77, 95, true, false},
+        {"a part reaching out of the picture", {80, 50, 30, 20}, 45, 31, false, false},
+        {"at its own size", {3, 4, 50, 40}, 50, 40, true, false},
+        {"one pixel wide and odd sizes", {5, 5, 1, 9}, 3, 17, false, false},
+        {"a quarter turn, kept transposed", {0, 0, 97, 61}, 130, 180, false, true},
+    };
+    for (const Case& c : cases) {
+        Compositor comp;
+        const PremulImage& img = comp.Scaled(t, c.src, c.w, c.h, c.grey, c.turned);
+        ASSERT_EQ(img.w, c.w) << c.what;
+        ASSERT_EQ(img.h, c.h) << c.what;
+        // A turned copy is the upright one at h × w with rows and columns swapped.
+        const std::vector<uint32_t> upright =
+            PlainScaled(t, c.src, c.turned ? c.h : c.w, c.turned ? c.w : c.h, c.grey);
+        size_t wrong = 0, first = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const size_t i = size_t(y) * size_t(c.w) + size_t(x);
+                const uint32_t want = c.turned ? upright[size_t(x) * size_t(c.h) + size_t(y)] : upright[i];
+                if (img.px[i] != want && wrong++ == 0) first = i;
+            }
+        EXPECT_EQ(wrong, 0u) << c.what << ": first at " << first % size_t(c.w) << ", " << first / size_t(c.w);
+    }
+}
+
+// A picture whose every row is one colour (a sky's gradient) is kept as one column when it is
+// only blitted, and draws the very pixels of its whole copy: scaled up, down (halved first) or
+// to its own size, mirrored, untinted, faded, tinted, over a busy frame; a picture with one
+// pixel out of line is kept whole.
+TEST(Compositor, APictureOfUniformRowsIsKeptAsAColumnAndBlitsTheSamePixels) {
+    engine::Texture2D grad(12, 10), odd(12, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const Color c{y * 0.1f, 1 - y * 0.08f, 0.5f, y < 8 ? 1.f : 0.3f * float(y - 8)};
+            grad.SetPixel(x, y, c);
+            odd.SetPixel(x, y, x == 7 && y == 3 ? Color{0, 0, 0, 1} : c);
+        }
+    grad.Apply();
+    odd.Apply();
+    struct Case {
+        int w, h;
+        bool flipY;
+        Color tint;
+    };
+    const Case cases[] = {
+        {70, 43, false, {1, 1, 1, 1}},       {70, 43, true, {1, 1, 1, 0.6f}},
+        {5, 4, false, {1, 1, 1, 1}},         {12, 10, true, {0.3f, 0.9f, 0.5f, 1}},
+        {31, 10, false, {0.4f, 1, 1, 0.5f}},
+    };
+    std::mt19937 rng(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const int W = 60, H = 40;
+        std::vector<uint32_t> busy(size_t(W) * H);
+        for (auto& p : busy)
+            p = 0xff000000u | (rng() & 0xffffffu);
+        std::vector<uint32_t> column = busy, whole = busy;
+        Compositor a, b;
+        a.SetTarget(column.data(), W, H, W * 4);
+        b.SetTarget(whole.data(), W, H, W * 4);
+        const PremulImage& kept = a.Scaled(grad, {0, 0, 12, 10}, c.w, c.h, false, false, true);
+        EXPECT_TRUE(kept.rows);
+        EXPECT_EQ(kept.px.size(), size_t(c.h));
+        EXPECT_EQ(kept.w, c.w);
+        a.Blit(kept, -3, -2, true, c.flipY, c.tint);
+        b.Blit(b.Scaled(grad, {0, 0, 12, 10}, c.w, c.h, false), -3, -2, true, c.flipY, c.tint);
+        EXPECT_EQ(column, whole);
+        const PremulImage& full = a.Scaled(odd, {0, 0, 12, 10}, c.w, c.h, false, false, true);
+        EXPECT_FALSE(full.rows);
+        EXPECT_EQ(full.px.size(), size_t(c.w) * size_t(c.h));
+    }
 }
 
 TEST(Compositor, APictureDroppedForTheBudgetIsMadeAgainWithTheSamePixels) {
@@ -362,6 +508,36 @@ TEST(Compositor, BandPoolRunsEveryBandOnceOnAnyNumberOfCores) {
     }
 }
 
+// Bands taken in turn: any number of bands, more than the threads too, runs each once per job,
+// job after job, on no more threads than asked (the caller among them) and the pool has.
+TEST(Compositor, BandPoolRunsManyBandsOnceEachOnTheThreadsAsked) {
+    for (unsigned cores : {1u, 2u, 15u}) {
+        engine::BandPool pool(cores);
+        struct Case {
+            int bands, threads;
+        };
+        const Case cases[] = {{1, 4}, {7, 2}, {60, 15}, {200, 3}, {5, 40}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(cores) + " cores, " + std::to_string(c.bands) + " bands on " +
+                         std::to_string(c.threads) + " threads");
+            std::vector<std::atomic<int>> runs(size_t(c.bands));
+            std::vector<std::thread::id> by(size_t(c.bands));
+            for (int job = 0; job < 30; ++job) {
+                auto count = [&](int band) {
+                    runs[size_t(band)].fetch_add(1);
+                    by[size_t(band)] = std::this_thread::get_id();
+                };
+                pool.Run(count, c.bands, c.threads);
+                std::sort(by.begin(), by.end());
+                const auto used = std::unique(by.begin(), by.end()) - by.begin();
+                EXPECT_LE(used, std::min(c.threads, pool.bands())) << "job " << job;
+            }
+            for (int band = 0; band < c.bands; ++band)
+                EXPECT_EQ(runs[size_t(band)].load(), 30) << "band " << band;
+        }
+    }
+}
+
 // A frame recorded exactly as the one before is not drawn again; any difference (a colour, a
 // picture's pixels, a direct draw onto the target, another target) draws it.
 TEST(Compositor, AFrameEqualToThePreviousOneIsNotDrawnAgain) {
@@ -439,7 +615,7 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
     std::vector<PremulImage> layers;
     for (int i = 0; i < 3; ++i)
         layers.push_back(RandomImage(W, H, rng)); // three partly clear layers: enough to keep
-    PremulImage sky{W, H, std::vector<uint32_t>(size_t(W) * H, 0xff204060u)};
+    PremulImage sky{W, H, engine::PremulPixels(size_t(W) * H, 0xff204060u)};
     sky.opaque = true;
     sky.stamp = PremulImage::NewStamp();
     for (auto& l : layers)

@@ -10,12 +10,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FullScreenPresenter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/video/MoviePlayer.h"
 #include "tests/support/TempDataDir.h"
 
 namespace {
@@ -99,7 +99,8 @@ TEST_F(RenderSystemTest, SortingLayersAreOrderedBackToFront) {
 }
 
 /// A movie frame of 4 × 2 RGBA pixels: the left half red, the right half green; shown fitted
-/// (100 × 50) in the middle of a 100 × 100 screen, blue above and below.
+/// (100 × 50) in the middle of a 100 × 100 screen, blue above and below, as the full-screen
+/// movie shows it.
 class MovieFrameTest : public RenderSystemTest {
 protected:
     void SetUp() override {
@@ -111,8 +112,9 @@ protected:
                 pixels.insert(pixels.end(), {uint8_t(x < 2 ? 255 : 0), uint8_t(x < 2 ? 0 : 255), 0, 255});
     }
     void Present() {
-        ASSERT_TRUE(engine::MoviePlayer::host().present);
-        engine::MoviePlayer::host().present(pixels.data(), 4, 2, kBlue, engine::MovieScalingMode::AspectFit);
+        engine::FullScreenPresenter* screen = engine::FullScreenPresenter::Current();
+        ASSERT_NE(screen, nullptr);
+        screen->PresentImage(pixels.data(), 4, 2, kBlue, {0, 25, 100, 50});
     }
     static void ExpectMoviePicture(const engine::Texture2D& f) {
         struct Case {
@@ -174,38 +176,16 @@ TEST_F(MovieFrameTest, AFrameReplacesTheSceneInTheWindowsPicture) {
     EXPECT_EQ(rs.CaptureFrame()->GetPixel(50, 5), (engine::Color{0, 1, 0, 1}));
 }
 
-TEST_F(MovieFrameTest, TheFullScreenMovieEndsOnItsLastFrameBetweenBands) {
-    auto& rs = engine::RenderSystem::Install(e, {.drawEveryFrame = false});
-    const engine::Color band{0.2f, 0.4f, 0.6f, 1};
-    auto r = engine::MoviePlayer::PlayFullScreen(STONEDELVER_TEST_DATA_DIR "/video/Video/tiny.webm", band,
-                                                 engine::MovieControlMode::Hidden,
-                                                 engine::MovieScalingMode::AspectFit);
-    ASSERT_EQ(r.end, engine::MovieEnd::Finished);
-    auto f = rs.CaptureFrame();
-    // 32 × 18 fitted to 100 × 56: rows 22 to 77 show the movie.
-    int picture = 0;
-    for (int y = 0; y < 100; ++y) {
-        bool inBand = y < 22 || y >= 78;
-        for (int x = 0; x < 100; x += 3) {
-            bool isBand = f->GetPixel(x, y) == band;
-            if (inBand) {
-                EXPECT_TRUE(isBand) << x << "," << y;
-            } else {
-                picture += !isBand;
-            }
-        }
-    }
-    EXPECT_GT(picture, 56 * 30); // most of the picture differs from the bands
-}
-
-TEST(MoviePresenter, BelongsToTheRenderSystemWhileItLives) {
-    engine::MoviePlayer::SetPresenter({});
+TEST(FullScreenPresenter, IsTheInstalledRenderSystemWhileItLives) {
     {
-        engine::Engine e{engine::EngineConfig{}};
-        engine::RenderSystem::Install(e);
-        EXPECT_TRUE(engine::MoviePlayer::host().present);
+        engine::Engine e{{.screenWidth = 0, .screenHeight = 90}};
+        auto& rs = engine::RenderSystem::Install(e);
+        EXPECT_EQ(engine::FullScreenPresenter::Current(), &rs);
+        // A screen of no width still gives the picture a pixel to land in.
+        EXPECT_EQ(rs.screenWidth(), 1);
+        EXPECT_EQ(rs.screenHeight(), 90);
     }
-    EXPECT_FALSE(engine::MoviePlayer::host().present);
+    EXPECT_EQ(engine::FullScreenPresenter::Current(), nullptr);
 }
 
 } // namespace

@@ -292,13 +292,18 @@ TEST_F(SpriteRendererTest, AMissingSpriteIsLoggedOnceAndDrawsNothing) {
 TEST_F(SpriteRendererTest, APictureLargerThanTheScreenShowsWhatALargerScreenShowsOfIt) {
     // 60 × 40 pixels of changing colour and cover, at 4 per unit: 300 × 200 on screen, more
     // than the 320 × 180 screen holds, and all of it on a 640 × 360 screen at the same scale.
-    auto t = std::make_shared<engine::Texture2D>(60, 40);
+    // Also a gradient whose rows are each one colour (as the sky), which is kept as a column.
+    auto busy = std::make_shared<engine::Texture2D>(60, 40),
+         rows = std::make_shared<engine::Texture2D>(60, 40);
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 60; ++x)
-            t->SetPixel(x, y,
-                        {x / 59.f, y / 39.f, float((x * 7 + y * 3) % 11) / 10.f, 0.4f + float(x % 3) * 0.3f});
-    t->Apply();
-    auto* r = Add(engine::Sprite::Create(t, {0.5f, 0.5f}, 4));
+        for (int x = 0; x < 60; ++x) {
+            busy->SetPixel(
+                x, y, {x / 59.f, y / 39.f, float((x * 7 + y * 3) % 11) / 10.f, 0.4f + float(x % 3) * 0.3f});
+            rows->SetPixel(x, y, {y / 39.f, 1 - y / 50.f, float(y % 5) / 4.f, 0.5f + float(y % 2) * 0.5f});
+        }
+    busy->Apply();
+    rows->Apply();
+    auto* r = Add(engine::Sprite::Create(busy, {0.5f, 0.5f}, 4));
     struct Case {
         bool flipX, flipY;
         Vector3 pos;
@@ -307,25 +312,28 @@ TEST_F(SpriteRendererTest, APictureLargerThanTheScreenShowsWhatALargerScreenShow
         {false, false, {0, 0, 0}},      {true, false, {0.25f, -0.5f, 0}}, {false, true, {-1.5f, 0.75f, 0}},
         {true, true, {2.5f, 1.25f, 0}}, {false, false, {-3, -1, 0}},
     };
-    for (const Case& c : cases) {
-        r->flipX = c.flipX;
-        r->flipY = c.flipY;
-        r->transform()->SetPosition(c.pos);
-        std::vector<uint32_t> shown[2];
-        for (int big = 0; big < 2; ++big) {
-            e.screen().width = big ? 640 : 320;
-            e.screen().height = big ? 360 : 180;
-            camera->orthographicSize = big ? 9.f : 4.5f; // 20 pixels per unit on both
-            e.StepFrames(1);
-            shown[big] = render->CaptureFrame()->pixels();
+    for (const auto& t : {busy, rows})
+        for (const Case& c : cases) {
+            r->sprite = engine::Sprite::Create(t, {0.5f, 0.5f}, 4);
+            r->flipX = c.flipX;
+            r->flipY = c.flipY;
+            r->transform()->SetPosition(c.pos);
+            std::vector<uint32_t> shown[2];
+            for (int big = 0; big < 2; ++big) {
+                e.screen().width = big ? 640 : 320;
+                e.screen().height = big ? 360 : 180;
+                camera->orthographicSize = big ? 9.f : 4.5f; // 20 pixels per unit on both
+                e.StepFrames(1);
+                shown[big] = render->CaptureFrame()->pixels();
+            }
+            int differing = 0;
+            for (int y = 0; y < 180; ++y)
+                for (int x = 0; x < 320; ++x)
+                    differing += shown[0][size_t(y) * 320 + size_t(x)] !=
+                                 shown[1][size_t(y + 90) * 640 + size_t(x + 160)];
+            EXPECT_EQ(differing, 0) << "flip " << c.flipX << c.flipY << " at " << c.pos.x << ", " << c.pos.y
+                                    << (t == rows ? " (uniform rows)" : "");
         }
-        int differing = 0;
-        for (int y = 0; y < 180; ++y)
-            for (int x = 0; x < 320; ++x)
-                differing +=
-                    shown[0][size_t(y) * 320 + size_t(x)] != shown[1][size_t(y + 90) * 640 + size_t(x + 160)];
-        EXPECT_EQ(differing, 0) << "flip " << c.flipX << c.flipY << " at " << c.pos.x << ", " << c.pos.y;
-    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // World texts: placement by anchor and rasterization only when something visible changed.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"

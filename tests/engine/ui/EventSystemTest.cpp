@@ -27,7 +27,7 @@ public:
     void OnPointerExit(engine::PointerEventData&) override { Note("exit"); }
 
 private:
-    void Note(const char* kind) { g_events.push_back(name() + ":" + kind); }
+    void Note(const char* kind) { g_events.push_back(std::string(name()) + ":" + kind); }
 };
 
 using Events = std::vector<std::string>;

@@ -1,6 +1,7 @@
 // Labels: when they rasterize, where the ink goes, wrapping, rich text, grey material.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "UiFixture.h"
