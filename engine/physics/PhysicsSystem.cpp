@@ -319,8 +319,8 @@ void PhysicsSystem::Drop(Rigidbody2D* rb) {
 void PhysicsSystem::ForgetAttachments(Rigidbody2D* rb) {
     // Only colliders on the body's object and below it can attach to it.
     auto visit = [](auto&& self, const Transform* t) -> void {
-        for (const auto& comp : t->gameObject()->components())
-            if (auto* c = dynamic_cast<Collider2D*>(comp.get())) c->m_attachKnown = false;
+        for (Component* comp : t->gameObject()->components())
+            if (auto* c = dynamic_cast<Collider2D*>(comp)) c->m_attachKnown = false;
         for (const Transform* child : t->children())
             self(self, child);
     };

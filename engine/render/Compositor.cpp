@@ -381,11 +381,14 @@ bool Compositor::EndFrame() {
             ++common;
         // A fill left out because the next operation hides it must stay with that operation.
         if (common > 0 && m_skip[common - 1]) --common;
-        if (m_baseOps > 0 && common >= m_baseOps) from = m_baseOps;
+        if (m_baseOps > 0 && (common >= m_baseOps || RefreshBase())) from = m_baseOps;
         if (from == 0) m_baseOps = 0;
         inPart = m_lastValid && FindDamage();
         // A start to keep needs every pixel drawn: only kept from a frame drawn whole.
-        if (!inPart && from == 0 && WorthKeeping(common)) saveAt = common;
+        if (!inPart && from == 0) {
+            const size_t keep = StartToKeep(common);
+            if (keep > 0) saveAt = keep;
+        }
     }
     if (inPart && m_damage.empty()) {
         // What changed lies outside the target: the pixels are the same.
@@ -470,14 +473,8 @@ void Compositor::AddDamage(PixelRect r) {
     }
 }
 
-bool Compositor::FindDamage() {
-    m_damage.clear();
-    // Outside the changes the pixels are the last frame's only if nothing from before it
-    // shows through: something must hide the whole target.
-    if (m_ops.size() != m_lastOps.size() ||
-        std::none_of(m_ops.begin(), m_ops.end(), [this](const Op& op) { return HidesTarget(op); }))
-        return false;
-    for (size_t i = 0; i < m_ops.size(); ++i)
+double Compositor::AddChanges(size_t count) {
+    for (size_t i = 0; i < count; ++i)
         if (!(m_ops[i] == m_lastOps[i])) {
             AddDamage(Bounds(m_ops[i]));
             AddDamage(Bounds(m_lastOps[i]));
@@ -485,11 +482,63 @@ bool Compositor::FindDamage() {
     double area = 0;
     for (const PixelRect& r : m_damage)
         area += double(r.w) * double(r.h);
-    if (area > 0.6 * double(m_width) * double(m_height)) {
+    return area;
+}
+
+bool Compositor::FindDamage() {
+    m_damage.clear();
+    // Outside the changes the pixels are the last frame's only if nothing from before it
+    // shows through: something must hide the whole target.
+    if (m_ops.size() != m_lastOps.size() ||
+        std::none_of(m_ops.begin(), m_ops.end(), [this](const Op& op) { return HidesTarget(op); }))
+        return false;
+    if (AddChanges(m_ops.size()) > 0.6 * double(m_width) * double(m_height)) {
         m_damage.clear();
         return false;
     }
     return true;
+}
+
+size_t Compositor::StartToKeep(size_t common) const {
+    // Past the shared operations the start may take in a few larger ones that changed (the
+    // sun, a drifting cloud): later frames mend the kept pixels where those were and are. It
+    // ends at the first small one that changed (moving pieces come and go, shifting all that
+    // follows them) or when the changes would cover a fifth of the target.
+    const double target = double(m_width) * double(m_height);
+    auto area = [](PixelRect r) { return double(r.w) * double(r.h); };
+    size_t k = common;
+    double changed = 0;
+    for (; k < m_ops.size() && k < m_lastOps.size(); ++k) {
+        if (m_ops[k] == m_lastOps[k]) continue;
+        const double now = area(Bounds(m_ops[k])), both = now + area(Bounds(m_lastOps[k]));
+        if (now < 0.01 * target || changed + both > 0.2 * target) break;
+        changed += both;
+    }
+    if (!m_lastValid) k = common;
+    // A fill left out because the next operation hides it must stay with that operation.
+    if (k > 0 && m_skip[k - 1]) --k;
+    return WorthKeeping(k) ? k : 0;
+}
+
+bool Compositor::RefreshBase() {
+    // The kept pixels belong to the last frame's first m_baseOps operations; where some of
+    // those changed since, they are drawn again (into the kept copy itself), when that is a
+    // small part of the target.
+    if (!m_lastValid || m_ops.size() < m_baseOps || m_lastOps.size() < m_baseOps) return false;
+    m_damage.clear();
+    const double area = AddChanges(m_baseOps);
+    const bool mend = !m_damage.empty() && area <= 0.3 * double(m_width) * double(m_height);
+    if (mend) {
+        uint32_t* const pixels = m_pixels;
+        const int stride = m_stride;
+        m_pixels = m_base.data();
+        m_stride = m_width;
+        DrawRecorded(0, kNoOp, m_baseOps);
+        m_pixels = pixels;
+        m_stride = stride;
+    }
+    m_damage.clear();
+    return mend;
 }
 
 bool Compositor::WorthKeeping(size_t count) const {
@@ -511,9 +560,9 @@ bool Compositor::WorthKeeping(size_t count) const {
     return covered && pixels >= 1.5 * target;
 }
 
-int Compositor::BandsFor(int maxBands, size_t from, double share, int rows) const {
+int Compositor::BandsFor(int maxBands, size_t from, size_t until, double share, int rows) const {
     double pixels = from > 0 ? double(m_width) * double(m_height) : 0;
-    for (size_t i = from; i < m_ops.size(); ++i) {
+    for (size_t i = from; i < until; ++i) {
         const Op& op = m_ops[i];
         pixels += double(std::min(op.rect.w, op.clip.w)) * double(std::min(op.rect.h, op.clip.h));
     }
@@ -561,7 +610,8 @@ void Compositor::MarkHidden() {
     }
 }
 
-void Compositor::DrawRecorded(size_t from, size_t saveAt) {
+void Compositor::DrawRecorded(size_t from, size_t saveAt, size_t until) {
+    until = std::min(until, m_ops.size());
     if (!m_pool) m_pool = std::make_unique<BandPool>();
     if (saveAt != kNoOp) m_base.resize(size_t(m_width) * size_t(m_height));
     const PixelRect all{0, 0, m_width, m_height};
@@ -574,7 +624,8 @@ void Compositor::DrawRecorded(size_t from, size_t saveAt) {
         span = Union(span, regions[k]);
         area += double(regions[k].w) * double(regions[k].h);
     }
-    const int threads = BandsFor(m_pool->bands(), from, area / (double(m_width) * double(m_height)), span.h);
+    const int threads =
+        BandsFor(m_pool->bands(), from, until, area / (double(m_width) * double(m_height)), span.h);
     // More bands than threads, taken in turn: rows differ in work (the ore lie in a few), and a
     // thread kept waiting by the system leaves its share to the others. Each band costs a pass
     // over the operations, so none is thinner than 16 rows.
@@ -598,7 +649,7 @@ void Compositor::DrawRecorded(size_t from, size_t saveAt) {
             const PixelRect part = Intersect(regions[k], {0, top, m_width, bottom - top});
             if (part.w <= 0 || part.h <= 0) continue;
             if (from > 0) copy(part, false);
-            for (size_t i = from; i < m_ops.size(); ++i) {
+            for (size_t i = from; i < until; ++i) {
                 if (i == saveAt) copy(part, true);
                 if (m_skip[i]) continue;
                 const Op& op = m_ops[i];
@@ -616,7 +667,7 @@ void Compositor::DrawRecorded(size_t from, size_t saveAt) {
                     break;
                 }
             }
-            if (saveAt == m_ops.size()) copy(part, true);
+            if (saveAt == until) copy(part, true);
         }
     };
     m_pool->Run(job, bands, threads);

@@ -206,7 +206,7 @@ private:
     };
     /// Bands worth waking for the recorded operations: about m_pixelsPerBand written each.
     /// `share`: the part of the target drawn, over `rows` rows.
-    int BandsFor(int maxBands, size_t from, double share, int rows) const;
+    int BandsFor(int maxBands, size_t from, size_t until, double share, int rows) const;
     /// The operation writes every pixel of the target opaque.
     bool HidesTarget(const Op& op) const;
     /// A cached copy is about to be made again.
@@ -222,16 +222,25 @@ private:
     /// Draws the recorded operations from `from` on, after taking back the kept pixels when
     /// `from` > 0; keeps the pixels as they are before operation `saveAt` (kNoOp: none). Only
     /// inside m_damage when it is not empty (then nothing is kept).
-    void DrawRecorded(size_t from, size_t saveAt);
+    void DrawRecorded(size_t from, size_t saveAt, size_t until = ~size_t(0));
     /// The pixels an operation can write (inside the target).
     PixelRect Bounds(const Op& op) const;
     /// Sets m_damage to where this frame's operations differ from the last frame's; false
     /// (and m_damage empty) when the frame has to be drawn whole.
     bool FindDamage();
     void AddDamage(PixelRect r);
+    /// Adds to m_damage where the first `count` operations differ from the last frame's
+    /// (both have that many); returns the area m_damage then covers.
+    double AddChanges(size_t count);
     /// The first `count` operations start by hiding the whole target and write enough to be
     /// worth keeping their result.
     bool WorthKeeping(size_t count) const;
+    /// How many operations of this frame (drawn whole) to keep the pixels after (0: none):
+    /// at least the `common` ones it shares with the last frame, see the definition.
+    size_t StartToKeep(size_t common) const;
+    /// The kept pixels made those of this frame's start, drawing again where it changed;
+    /// false (nothing done) when that is too much of the target.
+    bool RefreshBase();
     void DoFill(PixelRect dst, Color c, bool replace, PixelRect clip);
     void DoBlit(const PremulImage& img, int x, int y, bool flipX, bool flipY, Color c, PixelRect clip);
     void DoBlitAffine(const PremulImage& img, const float toTarget[6], Color c, PixelRect clip);

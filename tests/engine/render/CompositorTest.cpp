@@ -688,6 +688,62 @@ TEST(Compositor, AStartSharedWithTheLastFrameGivesThePixelsOfDrawingItAgain) {
     }
 }
 
+// A kept start may hold a picture that moves at the back (the sun over the sky): a frame where
+// it moved mends the kept pixels where it was and is, and takes them back; too large a change
+// at the back drops them. Every frame has the pixels of one drawn from nothing.
+TEST(Compositor, AKeptStartIsMendedWhereAPictureAtTheBackMoved) {
+    const int W = 64, H = 48;
+    std::mt19937 rng(13);
+    PremulImage sky{W, H, engine::PremulPixels(size_t(W) * H, 0xff306090u)};
+    sky.opaque = true;
+    sky.stamp = PremulImage::NewStamp();
+    PremulImage sun = RandomImage(12, 12, rng);
+    sun.stamp = PremulImage::NewStamp();
+    std::vector<PremulImage> layers;
+    for (int i = 0; i < 3; ++i) {
+        layers.push_back(RandomImage(W, H, rng));
+        layers.back().stamp = PremulImage::NewStamp();
+    }
+    // Large enough that moving it changes most of the target: drawn whole, not in places.
+    PremulImage top = RandomImage(44, H, rng);
+    top.stamp = PremulImage::NewStamp();
+    int sunX = 4, sunY = 3, layerX = 0, topX = 0;
+    auto record = [&](Compositor& c) {
+        c.Fill({0, 0, W, H}, {0, 0, 0, 1}, true);
+        c.Blit(sky, 0, 0, false, false, {1, 1, 1, 1});
+        c.Blit(sun, sunX, sunY, false, false, {1, 1, 1, 1});
+        for (size_t i = 0; i < layers.size(); ++i)
+            c.Blit(layers[i], i == 2 ? layerX : 0, 0, false, false, {1, 1, 1, 1});
+        c.Blit(top, topX, 0, false, false, {1, 1, 1, 1});
+    };
+    BandedFrame target(W, H);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool takenBack;
+    };
+    const Case cases[] = {
+        {"nothing (first frame)", [] {}, false},
+        {"the top moved", [&] { topX = 20; }, false}, // the start is kept
+        {"the sun moved", [&] { sunX = 7; }, true},
+        {"the sun and the top moved", [&] { sunX = 8, sunY = 5, topX = 0; }, true},
+        {"the sun moved across", [&] { sunX = 50, sunY = 34; }, true},
+        {"the top moved again", [&] { topX = 20; }, true},
+        {"a whole layer at the back moved", [&] { layerX = 5; }, false}, // kept anew before it
+        {"the sun moved back", [&] { sunX = 4, sunY = 3; }, true},
+        {"the sun and the top moved once more", [&] { sunX = 9, topX = 0; }, true},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const uint64_t before = target.comp.startsTakenBack();
+        target.comp.BeginFrame();
+        record(target.comp);
+        target.comp.EndFrame();
+        EXPECT_EQ(target.comp.startsTakenBack() - before, c.takenBack ? 1u : 0u) << "after: " << c.change;
+        EXPECT_EQ(target.pixels, FromNothing(W, H, record)) << "after: " << c.change;
+    }
+}
+
 // A frame with the same operations as the last one but a few changed is drawn only where they
 // were and are now; each frame is the one drawn from nothing, and the rows said changed are
 // the only ones that differ from the frame before.
