@@ -1,7 +1,8 @@
 #pragma once
-// The play camera's zoom, set once at start from the screen's shape (16:9 and wider get
-// `sizeMin`, 4:3 and narrower `sizeMax`, a straight line between), and the world points of
-// the visible screen edges, recomputed from the camera's position whenever asked for.
+// The play camera's zoom, set at start from the screen's shape (16:9 and wider get `sizeMin`,
+// 4:3 and narrower `sizeMax`, a straight line between), and the world points of the visible
+// screen edges, recomputed from the camera's position whenever asked for. The desktop window
+// calls SetCameraSize again after a change of shape; a phone's screen keeps the start's.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "foundation/Singleton.h"
@@ -14,7 +15,7 @@ class GameCamera : public engine::Singleton<GameCamera> {
 public:
     engine::Ref<engine::Camera> lightCamera; // not used
     engine::Ref<engine::Camera> curCamera;
-    float width = 0; // screen pixels, taken at start
+    float width = 0; // screen pixels, taken by SetCameraSize
     float height = 0;
     float rate = 0; // width / height
     float sizeMin = 5;

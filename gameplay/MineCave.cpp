@@ -126,6 +126,11 @@ void MineCave::OnFall() {
     }
 }
 
+void MineCave::SetCurLayer(int layer) {
+    curLayer = layer;
+    UpdateLayerText();
+}
+
 void MineCave::UpdateLayerText() {
     if (engine::TextMesh* text = layerText.Get()) text->text = std::to_string(curLayer);
 }
@@ -140,7 +145,8 @@ void MineCave::Reflect(engine::TypeBuilder<MineCave>& t) {
     t.Field("layerText", &MineCave::layerText);
     t.State("resetLayerTime", &MineCave::resetLayerTime);
     t.State("needResetLayer", &MineCave::needResetLayer);
-    t.State("curLayer", &MineCave::curLayer);
+    // A property, so that a layer set from outside reaches the sign as the cave's own changes do.
+    t.Property("curLayer", &MineCave::CurLayer, &MineCave::SetCurLayer, engine::kState);
     t.State("maxLayer", &MineCave::maxLayer);
     t.State("noAttackTime", &MineCave::noAttackTime);
     t.Field("totalDamage", &MineCave::totalDamage);

@@ -75,4 +75,6 @@ private:
     /// `layer` keeps its value when no row matches.
     template <class Threshold> void WalkLayers(float value, Threshold threshold, int& layer) const;
     void DoReset();
+    /// The driver's way to `curLayer`: the sign shows what it is given.
+    void SetCurLayer(int layer);
 };

@@ -17,6 +17,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiScreenPoint.h"
 #include "foundation/UConst.h"
+#include "gameplay/GameCamera.h"
+#include "gameplay/PortraitFraming.h"
 #include "shell/FocusFrame.h"
 #include "shell/Localization.h"
 #include "ui/BackgroundFitter.h"
@@ -184,14 +186,20 @@ void DesktopControls::FollowScreenSize() {
     m_screenWidth = s.width;
     m_screenHeight = s.height;
     // The orientation rule the panel manager applies when it starts, the scaler's match and the
-    // full-screen pictures and the portrait places, again for the new shape. The game camera
-    // keeps its start-up size and framing.
+    // full-screen pictures and the portrait places, again for the new shape; the game camera's
+    // zoom and framing too, or the view would keep the old shape's.
     for (UIManager* ui : m_engine.FindObjectsOfType<UIManager>())
         ui->Start();
     for (UICanvasScaler* scaler : m_engine.FindObjectsOfType<UICanvasScaler>())
         scaler->SetCanvasScaler();
     for (PortraitPlacement* placement : m_engine.FindObjectsOfType<PortraitPlacement>(true))
         placement->Fit();
+    for (PortraitFraming* framing : m_engine.FindObjectsOfType<PortraitFraming>())
+        framing->Fit();
+    for (GameCamera* camera : m_engine.FindObjectsOfType<GameCamera>()) {
+        camera->SetCameraSize();
+        camera->SetLeftRightPos();
+    }
     engine::Canvas::ForceUpdateCanvases();
     for (BackgroundFitter* fitter : m_engine.FindObjectsOfType<BackgroundFitter>())
         fitter->SetImageSize(nullptr);

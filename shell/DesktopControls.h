@@ -14,9 +14,9 @@
 //
 // It also follows the window: losing the focus (or being minimised) presses pause in play and
 // silences every sound until the window is back, unless runInBackground; a new screen size
-// re-fits the canvas scaler, the backgrounds and the portrait places of the interface
-// (the camera keeps its start-up framing). Installed by the program, headless too, so
-// that scripts reach it with `key`.
+// re-fits the canvas scaler, the backgrounds and the portrait places of the interface, and
+// the game camera's zoom and framing. Installed by the program, headless too, so that
+// scripts reach it with `key`.
 #include <array>
 #include <optional>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "GameplayFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -233,6 +234,21 @@ TEST_F(MineCaveTest, TemplatesAreFoundByOreIdAndMissingOnesAreSkipped) {
     EXPECT_EQ(fire->GetChild(0)->gameObject()->GetComponent<MineObject>()->id, 2);
     EXPECT_EQ(fire->GetChild(1)->gameObject()->GetComponent<MineObject>()->id, 1);
     EXPECT_TRUE(log.Contains("no ore template for ore id 7"));
+}
+
+TEST_F(MineCaveTest, TheSignShowsALayerSetFromOutsideAsItShowsTheCavesOwn) {
+    Start({Layer(1, 0, 0), Layer(2, 10, 0)}, 10, 0);
+    // The way the automation driver sets it: through the reflected working field.
+    const engine::FieldInfo* field = engine::TypeOf<MineCave>().FindField("curLayer");
+    ASSERT_NE(field, nullptr);
+    for (int layer : {24, 3, 1}) {
+        engine::ReadContext read;
+        ASSERT_TRUE(field->Set(cave, engine::Value(layer), read)) << layer;
+        EXPECT_EQ(cave->CurLayer(), layer);
+        EXPECT_EQ(cave->layerText->text, std::to_string(layer));
+        engine::WriteContext write;
+        EXPECT_EQ(field->Get(cave, write).AsInt(), layer);
+    }
 }
 
 TEST_F(MineCaveTest, WithoutSetMaxLayerNoLayerIsReachedAndNothingIsThrown) {

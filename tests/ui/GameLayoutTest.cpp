@@ -2,7 +2,7 @@
 // resources: no window covers the coin balance or the day, the tip covers no control and no
 // window, the information window leaves the title free, nothing of the play screen peeks out
 // beside an open window, the labels fit their places in both languages, and the camera shows
-// the knight, the cave and the ground where the ore lands.
+// the knight, the cave and the ground where the ore lands, also after the screen changes shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +122,62 @@ protected:
         }
     }
     std::string Trace(ScreenSize s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+    /// The screen takes another size, as a window does when the player drags its edge.
+    void Resize(ScreenSize s) {
+        program->engine.screen().width = s.w;
+        program->engine.screen().height = s.h;
+        Settle();
+    }
+
+    engine::Transform* Camera() { return game().cameraTsf.Get(); }
+    bool InView(float x0, float x1) {
+        GameCamera& cam = *GameCamera::Instance();
+        return cam.BorderLeftX() <= x0 && x1 <= cam.BorderRightX();
+    }
+    /// The menu's knight and cave (their sprites are 1.2 and 4 units wide).
+    void ExpectTheMenuInView() {
+        const float knight = At("/MenuWorld/MenuKnight")->transform()->position().x;
+        const float cave = At("/MenuWorld/MenuCave")->transform()->position().x;
+        EXPECT_TRUE(InView(knight - 0.6f, knight + 0.6f))
+            << knight << " from " << GameCamera::Instance()->BorderLeftX();
+        EXPECT_TRUE(InView(cave - 2, cave + 2)) << cave << " to " << GameCamera::Instance()->BorderRightX();
+    }
+    /// The knight at the cave's face, the view on him.
+    void MineAtTheCave() {
+        engine::Transform* player = game().playerCtrl->transform();
+        player->SetPosition({kAtTheFace, player->position().y, 0});
+        game().cb->CenterOnTarget();
+    }
+    /// Mining at the cave's face: the knight, the mouth and the 3 to 7 units left of it where
+    /// the pieces it throws land.
+    void ExpectMiningInView() {
+        const float mouth = At("/GamePlay/Cave/FirePos")->transform()->position().x;
+        GameCamera& cam = *GameCamera::Instance();
+        EXPECT_TRUE(InView(mouth - 7, mouth + 0.5f)) << cam.BorderLeftX() << " .. " << cam.BorderRightX();
+        EXPECT_TRUE(InView(kAtTheFace - 0.6f, kAtTheFace + 0.6f));
+    }
+
+    /// What the camera's framing decides, in the menu.
+    struct Framing {
+        engine::Vector3 camera, menuPlace, menuKnight;
+        engine::Vector2 followOffset;
+        float zoom = 0;
+    };
+    Framing Framed() {
+        return {Camera()->position(), game().menuCameraTsfPos,
+                At("/MenuWorld/MenuKnight")->transform()->localPosition(), game().cb->offset,
+                GameCamera::Instance()->curCamera->orthographicSize};
+    }
+    void ExpectFramed(const Framing& f) {
+        const Framing now = Framed();
+        EXPECT_EQ(now.camera, f.camera);
+        EXPECT_EQ(now.menuPlace, f.menuPlace);
+        EXPECT_EQ(now.menuKnight, f.menuKnight);
+        EXPECT_EQ(now.followOffset, f.followOffset);
+        EXPECT_FLOAT_EQ(now.zoom, f.zoom);
+    }
+
+    static constexpr float kAtTheFace = 14.1f;
 
     std::unique_ptr<testsupport::ProgramSetUp> program;
 };
@@ -276,23 +332,49 @@ TEST_F(GameLayoutTest, TheCameraShowsTheKnightTheCaveAndWhereTheOreLands) {
     for (ScreenSize s : kScreens) {
         SCOPED_TRACE(Trace(s));
         Start(s);
-        GameCamera& cam = *GameCamera::Instance();
-        auto inView = [&](float x0, float x1) { return cam.BorderLeftX() <= x0 && x1 <= cam.BorderRightX(); };
-        // The menu's knight and cave (their sprites are 1.2 and 4 units wide).
-        const float knight = At("/MenuWorld/MenuKnight")->transform()->position().x;
-        const float cave = At("/MenuWorld/MenuCave")->transform()->position().x;
-        EXPECT_TRUE(inView(knight - 0.6f, knight + 0.6f)) << knight << " in " << cam.BorderLeftX();
-        EXPECT_TRUE(inView(cave - 2, cave + 2)) << cave << " to " << cam.BorderRightX();
-
-        // Mining at the cave's face: the knight, the mouth and the 3 to 7 units left of it
-        // where the pieces it throws land.
+        ExpectTheMenuInView();
         Play();
-        engine::Transform* player = game().playerCtrl->transform();
-        player->SetPosition({14.1f, player->position().y, 0});
-        game().cb->CenterOnTarget();
-        const float mouth = At("/GamePlay/Cave/FirePos")->transform()->position().x;
-        EXPECT_TRUE(inView(mouth - 7, mouth + 0.5f)) << cam.BorderLeftX() << " .. " << cam.BorderRightX();
-        EXPECT_TRUE(inView(14.1f - 0.6f, 14.1f + 0.6f));
+        MineAtTheCave();
+        ExpectMiningInView();
+    }
+}
+
+TEST_F(GameLayoutTest, TheFramingFollowsAChangeOfShapeBothWays) {
+    struct Case {
+        ScreenSize from, to;
+    };
+    const Case cases[] = {{{1334, 750}, {750, 1334}},
+                          {{750, 1334}, {1334, 750}},
+                          {{1024, 768}, {750, 1334}},
+                          {{750, 1334}, {2340, 1080}},
+                          {{750, 1334}, {1000, 1400}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Trace(c.from) + " to " + Trace(c.to));
+        Start(c.to);
+        const Framing started = Framed();
+
+        // In the menu: framed as a start at the new shape would be.
+        Start(c.from);
+        Resize(c.to);
+        ExpectFramed(started);
+        ExpectTheMenuInView();
+
+        // In play: the knight stays, the camera takes the new shape's height and glides to
+        // its new aim; back in the menu it stands at the new shape's place.
+        Start(c.from);
+        Play();
+        MineAtTheCave();
+        program->engine.StepFrames(30); // the knight comes to rest against the cave
+        const engine::Vector3 knight = game().playerCtrl->transform()->position();
+        Resize(c.to);
+        EXPECT_EQ(game().playerCtrl->transform()->position().x, knight.x);
+        EXPECT_EQ(Camera()->position().y, started.menuPlace.y);
+        program->engine.StepFrames(60);
+        ExpectMiningInView();
+        EXPECT_EQ(game().playerCtrl->transform()->position().x, knight.x);
+        game().GameMenu();
+        Settle();
+        ExpectFramed(started);
     }
 }
 
