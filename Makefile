@@ -38,9 +38,10 @@ sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The same tree built and tested with clang, so code stays portable between compilers.
+# The same tree built and tested with clang, so code stays portable between compilers; without
+# the shared precompiled headers, so that every file must include what it uses.
 clang: deps
-	@[ -f $(CLANG_BUILD)/build.ninja ] || CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DSTONEDELVER_BENCH=OFF
+	@[ -f $(CLANG_BUILD)/build.ninja ] || CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DSTONEDELVER_BENCH=OFF -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
