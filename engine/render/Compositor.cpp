@@ -1159,7 +1159,7 @@ void Compositor::NextFrame(uint64_t frame) {
     m_frame = frame;
     const size_t budget = cacheBudget();
     if (frame % 30 != 0 && m_bytes <= budget) return;
-    std::vector<CacheIt>& idle = m_idle; // unused last frame, the longest first
+    std::vector<CacheIt>& idle = m_idle; // unused in the last two frames, the longest first
     idle.clear();
     for (auto it = m_cache.begin(); it != m_cache.end();) {
         if (frame - it->second.lastUsed > kKeepFrames) {
@@ -1167,9 +1167,9 @@ void Compositor::NextFrame(uint64_t frame) {
             it = m_cache.erase(it);
             continue;
         }
-        // What the last frame drew stays, or a screen needing more than the budget would make
-        // its pictures again every frame.
-        if (it->second.lastUsed + 1 < frame) idle.push_back(it);
+        // What the last two frames drew stays, or a screen needing more than the budget would
+        // make its pictures again every frame, a drifting one (two sizes by turns) too.
+        if (it->second.lastUsed + 2 < frame) idle.push_back(it);
         ++it;
     }
     if (m_bytes <= budget) return;
