@@ -755,7 +755,8 @@ template <class F> inline void Row(uint32_t* dst, const uint32_t* src, int n, in
 
 #ifdef __SSE2__
 /// Four pixels at a time: untinted (k = 256) or with one factor for all channels.
-template <bool Reverse> void RowSse(uint32_t* dst, const uint32_t* src, int n, uint32_t k) {
+/// Scale is decided per row, not per four pixels: the loop is the frame's busiest.
+template <bool Reverse, bool Scale> void RowSse(uint32_t* dst, const uint32_t* src, int n, uint32_t k) {
     const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128),
                   alpha = _mm_set1_epi32(int(0xff000000u));
     const __m128i all255 = _mm_set1_epi32(255), kk = _mm_set1_epi16(short(k));
@@ -767,7 +768,7 @@ template <bool Reverse> void RowSse(uint32_t* dst, const uint32_t* src, int n, u
                                   _MM_SHUFFLE(0, 1, 2, 3));
         else
             s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (k != 256) {
+        if constexpr (Scale) {
             __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), kk), 8);
             __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), kk), 8);
             s = _mm_packus_epi16(lo, hi);
@@ -791,7 +792,7 @@ template <bool Reverse> void RowSse(uint32_t* dst, const uint32_t* src, int n, u
         _mm_storeu_si128(d, _mm_or_si128(_mm_add_epi8(s, _mm_packus_epi16(lo, hi)), alpha));
     }
     const int step = Reverse ? -1 : 1;
-    if (k == 256)
+    if constexpr (!Scale)
         Row(dst + i, src + i * step, n - i, step, [](uint32_t p) { return p; });
     else
         Row(dst + i, src + i * step, n - i, step, [k](uint32_t p) { return ScaleAll(p, k); });
@@ -851,9 +852,9 @@ void Compositor::DoBlit(const PremulImage& img, int x, int y, bool flipX, bool f
 #ifdef __SSE2__
         if (plain || uniform) {
             if (flipX)
-                RowSse<true>(dst, src, n, plain ? 256 : ca);
+                plain ? RowSse<true, false>(dst, src, n, 256) : RowSse<true, true>(dst, src, n, ca);
             else
-                RowSse<false>(dst, src, n, plain ? 256 : ca);
+                plain ? RowSse<false, false>(dst, src, n, 256) : RowSse<false, true>(dst, src, n, ca);
             continue;
         }
 #endif
@@ -1169,7 +1170,7 @@ void Compositor::NextFrame(uint64_t frame) {
     m_frame = frame;
     const size_t budget = cacheBudget();
     if (frame % 30 != 0 && m_bytes <= budget) return;
-    std::vector<CacheIt>& idle = m_idle; // unused last frame, the longest first
+    std::vector<CacheIt>& idle = m_idle; // unused in the last two frames, the longest first
     idle.clear();
     for (auto it = m_cache.begin(); it != m_cache.end();) {
         if (frame - it->second.lastUsed > kKeepFrames) {
@@ -1177,9 +1178,9 @@ void Compositor::NextFrame(uint64_t frame) {
             it = m_cache.erase(it);
             continue;
         }
-        // What the last frame drew stays, or a screen needing more than the budget would make
-        // its pictures again every frame.
-        if (it->second.lastUsed + 1 < frame) idle.push_back(it);
+        // What the last two frames drew stays, or a screen needing more than the budget would
+        // make its pictures again every frame, a drifting one (two sizes by turns) too.
+        if (it->second.lastUsed + 2 < frame) idle.push_back(it);
         ++it;
     }
     if (m_bytes <= budget) return;

@@ -152,8 +152,8 @@ public:
     /// frames), so nothing is cached.
     void Stretch(const PremulImage& img, PixelRect dst);
     /// Starts frame `frame`: drops cached pictures unused for 120 frames, and while the cache
-    /// holds more than cacheBudget(), the least recently used of those the last frame did not
-    /// draw (made again when next drawn, with the same pixels).
+    /// holds more than cacheBudget(), the least recently used of those the last two frames did
+    /// not draw (made again when next drawn, with the same pixels).
     void NextFrame(uint64_t frame);
     /// Bytes of scaled copies kept across frames: three of the target's size, at least 8 MiB.
     size_t cacheBudget() const;

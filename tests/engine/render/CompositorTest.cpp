@@ -318,11 +318,24 @@ TEST(Compositor, APictureDroppedForTheBudgetIsMadeAgainWithTheSamePixels) {
     EXPECT_EQ(comp.prepared(), 4u);
     draw(1);
     draw(2);
-    // What the last frame drew stays, even beyond the budget.
+    // What the last two frames drew stays, even beyond the budget.
     comp.NextFrame(6);
     EXPECT_EQ(comp.cachedBytes(), size_t(12) << 20);
     comp.NextFrame(7);
+    EXPECT_EQ(comp.cachedBytes(), size_t(12) << 20);
+    comp.NextFrame(8);
     EXPECT_EQ(comp.cachedBytes(), size_t(8) << 20);
+    // A picture drawn at one of two sizes by turns (a drifting picture's rounded edges) keeps
+    // both copies: once each is made, none is made again.
+    size_t made = 0;
+    for (uint64_t f = 9; f < 40; ++f) {
+        comp.NextFrame(f);
+        draw(f % 2 ? 0 : 2);
+        draw(1);
+        if (f == 10) made = comp.prepared();
+    }
+    EXPECT_EQ(comp.prepared(), made);
+    EXPECT_EQ(comp.cachedBytes(), size_t(12) << 20);
 }
 
 TEST(Compositor, RotatedCopiesTurnAboutTheCentreAndAreCachedPerStep) {
